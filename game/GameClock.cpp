@@ -1,0 +1,3 @@
+#include "game/GameClock.h"
+
+GameClock* g_clock = nullptr;
