@@ -1,0 +1,190 @@
+#include "platform/mixer/Mixer.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace platform::mixer {
+
+namespace {
+
+struct State {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    SDL_AudioDeviceID sdlDevice = 0;
+    int grantedFrames = 0;
+    Output output = Output::None;
+    bool tried = false;
+    std::atomic<uint64_t> framesRendered{0};
+    std::mutex observerLock;
+    RenderObserver observer;
+
+    ~State() { Shutdown(); }
+
+    void Shutdown() {
+        // The callback must be gone before the device it renders from.
+        if (sdlDevice != 0) {
+            SDL_CloseAudioDevice(sdlDevice);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdlDevice = 0;
+        }
+        if (context != nullptr) {
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+            context = nullptr;
+        }
+        if (device != nullptr) {
+            alcCloseDevice(device);
+            device = nullptr;
+        }
+        output = Output::None;
+    }
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void Mix(float* out, int frames) {
+    State& s = S();
+    s.renderSamples(s.device, out, frames);
+    s.framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(s.observerLock);
+    if (s.observer)
+        s.observer(out, frames);
+}
+
+void SDLCALL Callback(void*, Uint8* stream, int bytes) {
+    Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
+}
+
+bool OpenLoopback() {
+    State& s = S();
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (openLoopback == nullptr || isFormatSupported == nullptr || s.renderSamples == nullptr)
+        return false;
+    s.device = openLoopback(nullptr);
+    if (s.device == nullptr)
+        return false;
+    if (isFormatSupported(s.device, kSampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) == ALC_FALSE) {
+        s.Shutdown();
+        return false;
+    }
+    // Plain panning without HRTF or a limiter, so that levels are what the sources ask for.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kSampleRate,
+                                 ALC_MONO_SOURCES,
+                                 240,
+                                 ALC_STEREO_SOURCES,
+                                 16,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    s.context = alcCreateContext(s.device, attributes);
+    if (s.context == nullptr || alcMakeContextCurrent(s.context) == ALC_FALSE) {
+        s.Shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool OpenSdl(const char* driver) {
+    State& s = S();
+    if (driver != nullptr)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zindrel");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = kCallbackFrames;
+    want.callback = Callback;
+    SDL_AudioSpec have{};
+    s.sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (s.sdlDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    s.grantedFrames = have.samples;
+    SDL_PauseAudioDevice(s.sdlDevice, 0);
+    return true;
+}
+
+} // namespace
+
+bool Start() {
+    State& s = S();
+    if (s.output != Output::None || s.tried)
+        return s.output != Output::None;
+    s.tried = true;
+    if (!OpenLoopback())
+        return false;
+    if (OpenSdl(nullptr))
+        s.output = Output::Device;
+    else if (OpenSdl("dummy"))
+        s.output = Output::Dummy;
+    else
+        s.output = Output::Loopback; // nothing pulls the mix: the game plays on in silence
+    return true;
+}
+
+bool StartLoopback() {
+    State& s = S();
+    if (s.output != Output::None)
+        return true;
+    s.tried = true;
+    if (!OpenLoopback())
+        return false;
+    s.output = Output::Loopback;
+    return true;
+}
+
+bool IsStarted() {
+    return S().output != Output::None;
+}
+
+Output CurrentOutput() {
+    return S().output;
+}
+
+int GrantedCallbackFrames() {
+    return S().grantedFrames;
+}
+
+void Render(float* out, int frames) {
+    State& s = S();
+    if (s.output != Output::Loopback || frames <= 0)
+        return;
+    Mix(out, frames);
+}
+
+uint64_t FramesRendered() {
+    return S().framesRendered.load(std::memory_order_relaxed);
+}
+
+void SetRenderObserver(RenderObserver observer) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.observerLock);
+    s.observer = std::move(observer);
+}
+
+} // namespace platform::mixer

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// The one audio output of the program. OpenAL Soft mixes into a loopback device (stereo float,
+// 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mixer starts at
+// its first use and lives until the process ends. While it is started, its OpenAL context is the
+// current one, so the sound and speech layers call OpenAL directly.
+namespace platform::mixer {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+// Frames per SDL callback; small for low latency.
+constexpr int kCallbackFrames = 512;
+
+enum class Output {
+    None,     // nothing could be opened: every caller stays silent
+    Device,   // a real SDL audio device
+    Dummy,    // SDL's silent dummy driver: the mix advances in real time, unheard
+    Loopback, // no SDL at all: whoever started it renders the mix by hand (tests)
+};
+
+// Starts the mixer with a real output, falling back to SDL's dummy driver. A second call keeps
+// what runs. Returns false only when there is no OpenAL context at all.
+bool Start();
+
+// Starts the mixer without SDL, for tests that render the mix themselves with Render(). Has no
+// effect when the mixer is already started.
+bool StartLoopback();
+
+bool IsStarted();
+Output CurrentOutput();
+
+// The SDL buffer actually granted, in frames (0 without SDL).
+int GrantedCallbackFrames();
+
+// Mixes the next `frames` frames of interleaved stereo floats into `out`. Only for the loopback
+// output; the SDL callback does this itself for the others.
+void Render(float* out, int frames);
+
+// Frames mixed so far, by the SDL callback or by Render().
+uint64_t FramesRendered();
+
+// Called after every mixed block with the block, on the thread that mixed it. For measuring;
+// the game never sets one. Pass {} to clear.
+using RenderObserver = std::function<void(const float* block, int frames)>;
+void SetRenderObserver(RenderObserver observer);
+
+} // namespace platform::mixer
