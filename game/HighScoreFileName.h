@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// The high-score file, in the working directory.
+extern const std::string g_highScoreFileName;
