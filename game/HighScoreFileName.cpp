@@ -1,3 +1,3 @@
 #include "game/HighScoreFileName.h"
 
-const std::string g_highScoreFileName = "highscores.kvh";
+std::string g_highScoreFileName = "highscores.kvh";

@@ -3,4 +3,4 @@
 #include <string>
 
 // The high-score file, in the working directory.
-extern const std::string g_highScoreFileName;
+extern std::string g_highScoreFileName;
