@@ -1,4 +1,8 @@
 #include "audio/Speech.h"
 
-// Silent until the speech engine exists.
-void Speak(std::string) {}
+#include "platform/speech/Speech.h"
+
+void Speak(std::string text) {
+    // The text is handed over as a C string would be: it ends at its first NUL.
+    platform::speech::Speak(std::string(text.c_str()));
+}

@@ -1,0 +1,196 @@
+#include "platform/speech/Speech.h"
+
+#include "platform/mixer/Mixer.h"
+#include "platform/speech/EmbeddedVoice.h"
+#include "platform/speech/Latin1.h"
+#include "tests/platform/speech/Playback.h"
+#include "tests/support/TempDir.h"
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace speech = platform::speech;
+namespace mixer = platform::mixer;
+
+struct Heard {
+    std::string text;
+    double seconds;
+};
+
+// Records what Speak reports and keeps the speech-dispatcher out of the way.
+class SpeechTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        speech::SetDispatcherEnabled(false);
+        speech::SetObserver([this](const std::string& text, double seconds) {
+            heard.push_back({text, seconds});
+            if (onHeard)
+                onHeard();
+        });
+    }
+    void TearDown() override {
+        speech::SetObserver({});
+        speech::SetMode(speech::Mode::Normal);
+    }
+
+    std::vector<Heard> heard;
+    std::function<void()> onHeard;
+};
+
+TEST(Latin1ToUtf8, KeepsAsciiAndWidensOtherBytes) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"Level 3", "Level 3"},
+        {"A.B.C.", "A.B.C."},
+        {"\x7F", "\x7F"},
+        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(speech::Latin1ToUtf8(c.in), c.out) << c.in;
+}
+
+TEST_F(SpeechTest, SilentModeHandsEveryTextOverUnchanged) {
+    speech::SetMode(speech::Mode::Silent);
+    const std::vector<std::string> texts = {"A.B.C.", "1250", "", "Level 3", "Caf\xE9"};
+    for (const auto& text : texts)
+        speech::Speak(text);
+    ASSERT_EQ(heard.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(heard[i].text, texts[i]);
+        EXPECT_EQ(heard[i].seconds, 0.0);
+    }
+    EXPECT_FALSE(mixer::IsStarted());
+}
+
+TEST_F(SpeechTest, MeasureOnlyReportsTheLengthAndPlaysNothing) {
+    speech::SetMode(speech::Mode::MeasureOnly);
+    speech::Speak("Level 3");
+    speech::Speak("Level 3 . Level 3 . Level 3");
+    speech::Speak("");
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_GT(heard[0].seconds, 0.3);
+    EXPECT_LT(heard[0].seconds, 3.0);
+    EXPECT_GT(heard[1].seconds, 2.5 * heard[0].seconds);
+    EXPECT_EQ(heard[2].seconds, 0.0);
+    EXPECT_FALSE(mixer::IsStarted());
+}
+
+TEST(EmbeddedVoice, SaysLevel3AsAudibleSpeech) {
+    std::vector<short> pcm;
+    ASSERT_TRUE(platform::speech::embedded::Synthesize(
+        "Level 3", [&pcm](const short* s, int n) { pcm.insert(pcm.end(), s, s + n); }));
+    const double seconds = static_cast<double>(pcm.size()) / speech::embedded::SampleRate();
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LT(seconds, 3.0);
+    double energy = 0.0;
+    for (const short s : pcm)
+        energy += static_cast<double>(s) * s;
+    const double rms = std::sqrt(energy / static_cast<double>(pcm.size()));
+    EXPECT_GT(rms, 500.0); // of 32767: plainly audible, not near-silence
+}
+
+TEST_F(SpeechTest, PlaysOnTheMixerAndReturnsWhenHeard) {
+    test::LoopbackPlayback playback;
+    const uint64_t start = playback.Frames();
+    speech::Speak("Level 3");
+    const uint64_t end = playback.Frames();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].text, "Level 3");
+    EXPECT_GT(heard[0].seconds, 0.3);
+    EXPECT_LT(heard[0].seconds, 3.0);
+    // The call lasted at least as long as its speech, and the speech was heard within it.
+    EXPECT_GE(end - start, static_cast<uint64_t>(heard[0].seconds * mixer::kSampleRate) -
+                               test::LoopbackPlayback::kBlockFrames);
+    EXPECT_GT(playback.LoudFrames(start, end), static_cast<uint64_t>(0.2 * mixer::kSampleRate));
+}
+
+TEST_F(SpeechTest, SecondTextStartsOnlyAfterTheFirstHasBeenHeard) {
+    test::LoopbackPlayback playback;
+    std::vector<uint64_t> returned;
+    uint64_t pauseEnd = 0;
+    // Between the two calls the mix runs on for a while: the first text must be over by then.
+    onHeard = [&] {
+        returned.push_back(playback.Frames());
+        if (returned.size() == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            pauseEnd = playback.Frames();
+        }
+    };
+    const uint64_t start = playback.Frames();
+    speech::Speak("Level 3");
+    speech::Speak("Level 4");
+    ASSERT_EQ(returned.size(), 2u);
+    const auto length = [](double seconds) {
+        return static_cast<uint64_t>(seconds * mixer::kSampleRate) -
+               test::LoopbackPlayback::kBlockFrames;
+    };
+    EXPECT_GE(returned[0] - start, length(heard[0].seconds));
+    EXPECT_GE(returned[1] - pauseEnd, length(heard[1].seconds));
+    EXPECT_GT(pauseEnd, returned[0] + 4 * test::LoopbackPlayback::kBlockFrames);
+    const auto block = test::LoopbackPlayback::kBlockFrames;
+    EXPECT_EQ(playback.LoudFrames(returned[0] + block, pauseEnd), 0u);
+    EXPECT_GT(playback.LoudFrames(start, returned[0]), 0u);
+    EXPECT_GT(playback.LoudFrames(pauseEnd, returned[1]), 0u);
+}
+
+TEST_F(SpeechTest, OtherSoundsPlayOnWhileItSpeaks) {
+    test::LoopbackPlayback playback;
+    // A quiet square wave, looping as an engine sound would.
+    std::vector<short> wave(mixer::kSampleRate / 10);
+    int n = 0;
+    std::generate(wave.begin(), wave.end(), [&n] { return (n++ / 50) % 2 ? 3000 : -3000; });
+    ALuint buffer = 0;
+    ALuint source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, wave.data(),
+                 static_cast<ALsizei>(wave.size() * sizeof(short)), mixer::kSampleRate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, AL_TRUE);
+    alSourcePlay(source);
+
+    speech::Speak("Level 3");
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+    EXPECT_GT(heard.at(0).seconds, 0.3);
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+}
+
+TEST_F(SpeechTest, WithoutVoiceDataItReturnsInSilenceAndTriesAgainLater) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.File("espeak-ng-data"));
+    ASSERT_EQ(setenv("ESPEAK_DATA_PATH", dir.Path().c_str(), 1), 0);
+    mixer::StartLoopback(); // nothing renders: a call that tried to play would stall
+
+    speech::Speak("Level 3");
+    speech::SetMode(speech::Mode::MeasureOnly);
+    speech::Speak("Level 3");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].seconds, 0.0);
+    EXPECT_EQ(heard[1].seconds, 0.0);
+    EXPECT_EQ(mixer::FramesRendered(), 0u);
+
+    // Once the voice data can be found again, the next call speaks.
+    ASSERT_EQ(unsetenv("ESPEAK_DATA_PATH"), 0);
+    speech::Speak("Level 3");
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_GT(heard[2].seconds, 0.3);
+}
+
+} // namespace
