@@ -1,0 +1,347 @@
+#include "platform/sound/Sound.h"
+
+#include "platform/mixer/Mixer.h"
+#include "platform/sound/Decode.h"
+#include "platform/sound/SoundState.h"
+
+#include <AL/alext.h>
+
+#include <algorithm>
+
+namespace platform::sound {
+
+Library::Library() {
+    // The mixer's state must outlive ours: our sources and buffers are deleted in its context.
+    mixer::IsStarted();
+}
+
+Library::~Library() {
+    if (!initialised)
+        return;
+    for (Channel& channel : channels) {
+        if (channel.source != 0) {
+            alSourceStop(channel.source);
+            alSourcei(channel.source, AL_BUFFER, 0);
+            alDeleteSources(1, &channel.source);
+        }
+    }
+    for (FSOUND_SAMPLE* sample : samples) {
+        alDeleteBuffers(1, &sample->buffer);
+        delete sample;
+    }
+    for (FSOUND_STREAM* stream : streams) {
+        alDeleteBuffers(1, &stream->sample.buffer);
+        delete stream;
+    }
+}
+
+Library& Lib() {
+    static Library library;
+    return library;
+}
+
+Channel* Resolve(int channel) {
+    if (channel < 0 || !Lib().initialised)
+        return nullptr;
+    const int index = channel & kIndexMask;
+    const uint32_t generation = static_cast<uint32_t>(channel) >> kIndexBits;
+    if (index >= FSOUND_CHANNELS)
+        return nullptr;
+    Channel& c = Lib().channels[static_cast<size_t>(index)];
+    if (generation != 0 && generation != c.generation)
+        return nullptr;
+    return &c;
+}
+
+bool Holds(const Channel& channel) {
+    if (channel.sample == nullptr)
+        return false;
+    if (channel.sample->looping)
+        return true; // only a stop ends a loop
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+namespace {
+
+void Vector(const float* v, float* into) {
+    std::copy(v, v + 3, into);
+}
+
+// Game frame with z negated -> OpenAL: negate z once more.
+void SetVector(ALuint source, ALenum param, const float* v) {
+    alSource3f(source, param, v[0], v[1], -v[2]);
+}
+
+void Release(Channel& channel) {
+    if (channel.source != 0) {
+        alSourceStop(channel.source);
+        alSourcei(channel.source, AL_BUFFER, 0);
+    }
+    channel.sample = nullptr;
+    channel.stream = false;
+    channel.paused = false;
+}
+
+// A channel's source runs unless the game paused it or set its frequency to 0.
+void ApplyRun(Channel& channel) {
+    const bool run = !channel.paused && channel.frequency > 0;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (run && state == AL_PAUSED)
+        alSourcePlay(channel.source);
+    else if (!run && state == AL_PLAYING)
+        alSourcePause(channel.source);
+}
+
+int FindFree() {
+    Library& lib = Lib();
+    for (int i = 2; i < FSOUND_CHANNELS; ++i)
+        if (!Holds(lib.channels[static_cast<size_t>(i)]))
+            return i;
+    return -1;
+}
+
+int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
+    Library& lib = Lib();
+    if (!lib.initialised || sample == nullptr)
+        return -1;
+    const int index = channel == FSOUND_FREE ? FindFree()
+                      : channel >= 0         ? channel & kIndexMask
+                                             : -1;
+    if (index < 0 || index >= FSOUND_CHANNELS)
+        return -1;
+    Channel& c = lib.channels[static_cast<size_t>(index)];
+    Release(c);
+    if (c.source == 0) {
+        alGetError();
+        alGenSources(1, &c.source);
+        if (alGetError() != AL_NO_ERROR) {
+            c.source = 0;
+            return -1;
+        }
+    }
+    c.generation = c.generation + 1 < kGenerationLimit ? c.generation + 1 : 1;
+    c.sample = sample;
+    c.stream = stream;
+    c.frequency = sample->rate;
+    std::fill(std::begin(c.position), std::end(c.position), 0.0f);
+    std::fill(std::begin(c.velocity), std::end(c.velocity), 0.0f);
+
+    const ALuint s = c.source;
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(sample->buffer));
+    alSourcei(s, AL_LOOPING, sample->looping ? AL_TRUE : AL_FALSE);
+    alSourcef(s, AL_PITCH, 1.0f);
+    alSourcef(s, AL_GAIN, 1.0f);
+    alSource3f(s, AL_POSITION, 0, 0, 0);
+    alSource3f(s, AL_VELOCITY, 0, 0, 0);
+    if (sample->is3D) {
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+        alSourcef(s, AL_REFERENCE_DISTANCE, sample->minDistance);
+        alSourcef(s, AL_MAX_DISTANCE, sample->maxDistance);
+    } else {
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+    alSourcePlay(s);
+
+    const int handle = HandleOf(index, c);
+    lib.log.push_back({sample->file, handle, index, sample->mode, stream});
+    return handle;
+}
+
+bool Load(const char* name, unsigned mode, FSOUND_SAMPLE& into) {
+    if (!Lib().initialised || name == nullptr)
+        return false;
+    const bool is3D = (mode & FSOUND_2D) == 0;
+    Pcm pcm;
+    if (!DecodeFile(name, is3D, pcm))
+        return false;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return false;
+    alBufferData(buffer, pcm.channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
+                 pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size() * sizeof(float)),
+                 pcm.rate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return false;
+    }
+    into.buffer = buffer;
+    into.file = name;
+    into.mode = mode;
+    into.rate = pcm.rate;
+    into.is3D = is3D;
+    into.looping = (mode & FSOUND_LOOP_NORMAL) != 0;
+    return true;
+}
+
+// Stops every channel that holds the sample, then deletes its buffer.
+void Unload(FSOUND_SAMPLE& sample) {
+    for (Channel& channel : Lib().channels)
+        if (channel.sample == &sample)
+            Release(channel);
+    alDeleteBuffers(1, &sample.buffer);
+}
+
+} // namespace
+
+} // namespace platform::sound
+
+using namespace platform::sound;
+
+bool FSOUND_Init(int, int, unsigned int) {
+    Library& lib = Lib();
+    if (lib.initialised)
+        return true;
+    if (!platform::mixer::Start())
+        return false;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    lib.initialised = true;
+    const float zero[3] = {0, 0, 0};
+    FSOUND_3D_Listener_SetAttributes(zero, zero, 0, 0, 1, 0, 1, 0);
+    return true;
+}
+
+FSOUND_SAMPLE* FSOUND_Sample_Load(int, const char* name, unsigned int mode, int, int) {
+    auto* sample = new FSOUND_SAMPLE;
+    if (!Load(name, mode, *sample)) {
+        delete sample;
+        return nullptr;
+    }
+    Lib().samples.insert(sample);
+    return sample;
+}
+
+void FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {
+    if (sample == nullptr || Lib().samples.erase(sample) == 0)
+        return;
+    Unload(*sample);
+    delete sample;
+}
+
+bool FSOUND_Sample_SetMinMaxDistance(FSOUND_SAMPLE* sample, float min, float max) {
+    if (sample == nullptr || !(min >= 0.0f) || !(max >= min))
+        return false;
+    sample->minDistance = min;
+    sample->maxDistance = max;
+    return true;
+}
+
+int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample) {
+    return Play(channel, sample, false);
+}
+
+bool FSOUND_StopSound(int channel) {
+    Channel* c = Resolve(channel);
+    if (c == nullptr)
+        return false;
+    Release(*c);
+    return true;
+}
+
+bool FSOUND_SetPaused(int channel, bool paused) {
+    Library& lib = Lib();
+    if (channel == FSOUND_ALL) {
+        if (!lib.initialised)
+            return false;
+        for (Channel& c : lib.channels) {
+            if (Holds(c)) {
+                c.paused = paused;
+                ApplyRun(c);
+            }
+        }
+        return true;
+    }
+    Channel* c = Resolve(channel);
+    if (c == nullptr || !Holds(*c))
+        return false;
+    c->paused = paused;
+    ApplyRun(*c);
+    return true;
+}
+
+bool FSOUND_SetFrequency(int channel, int frequency) {
+    Channel* c = Resolve(channel);
+    if (c == nullptr || c->sample == nullptr)
+        return false;
+    c->frequency = frequency;
+    if (frequency > 0)
+        alSourcef(c->source, AL_PITCH,
+                  static_cast<float>(frequency) / static_cast<float>(c->sample->rate));
+    ApplyRun(*c);
+    return true;
+}
+
+bool FSOUND_IsPlaying(int channel) {
+    const Channel* c = Resolve(channel);
+    return c != nullptr && Holds(*c);
+}
+
+bool FSOUND_GetPaused(int channel) {
+    const Channel* c = Resolve(channel);
+    return c != nullptr && Holds(*c) && c->paused;
+}
+
+bool FSOUND_3D_SetAttributes(int channel, const float* pos, const float* vel) {
+    Channel* c = Resolve(channel);
+    if (c == nullptr || c->sample == nullptr || !c->sample->is3D)
+        return false;
+    if (pos != nullptr) {
+        Vector(pos, c->position);
+        SetVector(c->source, AL_POSITION, pos);
+    }
+    if (vel != nullptr) {
+        Vector(vel, c->velocity);
+        SetVector(c->source, AL_VELOCITY, vel);
+    }
+    return true;
+}
+
+void FSOUND_3D_Listener_SetAttributes(const float* pos, const float* vel, float fx, float fy,
+                                      float fz, float tx, float ty, float tz) {
+    Library& lib = Lib();
+    if (!lib.initialised)
+        return;
+    query::ListenerState& l = lib.listener;
+    if (pos != nullptr) {
+        Vector(pos, l.position);
+        alListener3f(AL_POSITION, pos[0], pos[1], -pos[2]);
+    }
+    if (vel != nullptr) {
+        Vector(vel, l.velocity);
+        alListener3f(AL_VELOCITY, vel[0], vel[1], -vel[2]);
+    }
+    l.forward[0] = fx, l.forward[1] = fy, l.forward[2] = fz;
+    l.top[0] = tx, l.top[1] = ty, l.top[2] = tz;
+    const ALfloat orientation[6] = {fx, fy, -fz, tx, ty, -tz};
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void FSOUND_Update() {}
+
+FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned int mode, int, int) {
+    auto* stream = new FSOUND_STREAM;
+    if (!Load(name, mode, stream->sample)) {
+        delete stream;
+        return nullptr;
+    }
+    Lib().streams.insert(stream);
+    return stream;
+}
+
+int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
+    return Play(channel, stream != nullptr ? &stream->sample : nullptr, true);
+}
+
+bool FSOUND_Stream_Close(FSOUND_STREAM* stream) {
+    if (stream == nullptr || Lib().streams.erase(stream) == 0)
+        return false;
+    Unload(stream->sample);
+    delete stream;
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// The library's state, shared by the calls and the test queries.
+
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundQueries.h"
+
+#include <AL/al.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct FSOUND_SAMPLE {
+    ALuint buffer = 0;
+    std::string file;
+    unsigned mode = 0;
+    int rate = 0;
+    bool is3D = false;
+    bool looping = false;
+    float minDistance = 1.0f;
+    float maxDistance = 1e9f;
+};
+
+struct FSOUND_STREAM {
+    FSOUND_SAMPLE sample;
+};
+
+namespace platform::sound {
+
+// A channel handle is the channel number in its low bits and the generation of the sound started
+// on it above them; generation 0 is a plain channel number.
+constexpr int kIndexBits = 8;
+constexpr int kIndexMask = (1 << kIndexBits) - 1;
+constexpr uint32_t kGenerationLimit = 1u << (31 - kIndexBits);
+static_assert(FSOUND_CHANNELS <= (1 << kIndexBits));
+
+struct Channel {
+    ALuint source = 0;
+    uint32_t generation = 0;
+    FSOUND_SAMPLE* sample = nullptr; // what the channel holds, until stopped or replaced
+    bool stream = false;
+    bool paused = false;
+    int frequency = 0;
+    float position[3] = {0, 0, 0};
+    float velocity[3] = {0, 0, 0};
+};
+
+struct Library {
+    Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library();
+
+    bool initialised = false;
+    std::array<Channel, FSOUND_CHANNELS> channels;
+    std::unordered_set<FSOUND_SAMPLE*> samples;
+    std::unordered_set<FSOUND_STREAM*> streams;
+    query::ListenerState listener;
+    std::vector<query::PlayRecord> log;
+};
+
+Library& Lib();
+
+inline int HandleOf(int index, const Channel& channel) {
+    return index | static_cast<int>(channel.generation << kIndexBits);
+}
+
+// The channel that a number or a live handle names; null for -1, a bad number or a stale handle.
+Channel* Resolve(int channel);
+
+// The channel holds a sound that has neither ended nor been stopped.
+bool Holds(const Channel& channel);
+
+} // namespace platform::sound

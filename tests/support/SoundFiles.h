@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A sine tone to write as a sound file.
+struct Tone {
+    double frequency = 440.0;
+    double seconds = 0.25;
+    int channels = 1; // the same tone in every channel
+    // Rounds the length to whole cycles, so that a looping sample joins without a click.
+    bool loop = false;
+    float amplitude = 0.5f;
+    int rate = 44100;
+};
+
+// 16-bit PCM WAV.
+void WriteToneWav(const std::string& path, const Tone& tone);
+// MP3 through libmp3lame (128 kbit/s, no tag frame).
+void WriteToneMp3(const std::string& path, const Tone& tone);
+
+// Every file the game loads: the 36 distinct files under "sounds/" and "pause.wav", each with a
+// tone of its own (the loops 1 s and loop-friendly, the others 0.3 s, the two MP3 files 1 s).
+struct SoundFile {
+    std::string file; // relative to the game's folder
+    double frequency;
+};
+const std::vector<SoundFile>& GameSoundFiles();
+
+// Lays out every file of GameSoundFiles() in the folder ("sounds/" is created inside it).
+void WriteGameSounds(const std::string& folder);
+
+// The tone frequency of one of the game's files; 0 for a name that is not among them.
+double GameSoundFrequency(const std::string& file);
+
+} // namespace test
