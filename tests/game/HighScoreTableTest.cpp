@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/HighScoreFileName.h"
+#include "platform/speech/Speech.h"
+#include "tests/support/SpeechLog.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,6 +31,13 @@ Scores ScoresOf(const CHighScoreTable& table) {
 void Fill(CHighScoreTable& table, const Names& names, const Scores& scores) {
     std::copy(names.begin(), names.end(), table.m_names);
     std::copy(scores.begin(), scores.end(), table.m_scores);
+}
+
+using Texts = std::vector<std::string>;
+
+Texts Congratulations(const char* score, const char* place) {
+    return {"Congratulations! Your score of ", score, "is number ", place,
+            "on the High Score List!"};
 }
 
 TEST(HighScoreFileName, IsInTheWorkingDirectory) {
@@ -108,8 +117,10 @@ TEST(HighScoreTable, SaveAfterMissingFileCreatesIt) {
     test::TempDir dir;
     const std::string path = dir.File("highscores.kvh");
     CHighScoreTable table(path);
+    test::SpeechLog speech;
     table.AddScore("A.B.C.", 300);
     EXPECT_EQ(test::ReadFile(path), "1 A.B.C. 300\r\n2  0\r\n3  0\r\n4  0\r\n5  0\r\n");
+    EXPECT_EQ(speech.Take(), Congratulations("300", "1"));
 }
 
 TEST(HighScoreTableDeathTest, UnreadableFileStopsProgram) {
@@ -201,21 +212,33 @@ struct AddCase {
     Names names;
     Scores scores;
     const char* file; // nullptr: the file stays as it was
+    Texts spoken;
 };
 
 class HighScoreAdding : public testing::TestWithParam<AddCase> {};
 
-TEST_P(HighScoreAdding, InsertsBeforeFirstLowerScoreAndSaves) {
+TEST_P(HighScoreAdding, InsertsBeforeFirstLowerScoreSavesAndAnnounces) {
     const AddCase& c = GetParam();
     test::TempDir dir;
     const std::string path = dir.File("highscores.kvh");
     const std::string before = "1 A 500\r\n2 B 400\r\n3 C 300\r\n4 D 200\r\n5 E 100\r\n";
+    const std::string after = c.file != nullptr ? std::string(c.file) : before;
     test::WriteFile(path, before);
     CHighScoreTable table(path);
+
+    Texts spoken;
+    platform::speech::SetMode(platform::speech::Mode::Silent);
+    platform::speech::SetObserver([&](const std::string& text, double) {
+        spoken.push_back(text);
+        EXPECT_EQ(test::ReadFile(path), after) << "the file is whole before anything is said";
+    });
     table.AddScore("N.E.W.", c.score);
+    platform::speech::SetObserver({});
+
     EXPECT_EQ(NamesOf(table), c.names);
     EXPECT_EQ(ScoresOf(table), c.scores);
-    EXPECT_EQ(test::ReadFile(path), c.file != nullptr ? std::string(c.file) : before);
+    EXPECT_EQ(test::ReadFile(path), after);
+    EXPECT_EQ(spoken, c.spoken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,23 +247,38 @@ INSTANTIATE_TEST_SUITE_P(
                             900,
                             {"N.E.W.", "A", "B", "C", "D"},
                             {900, 500, 400, 300, 200},
-                            "1 N.E.W. 900\r\n2 A 500\r\n3 B 400\r\n4 C 300\r\n5 D 200\r\n"},
+                            "1 N.E.W. 900\r\n2 A 500\r\n3 B 400\r\n4 C 300\r\n5 D 200\r\n",
+                            Congratulations("900", "1")},
                     AddCase{"EqualGoesBelowTheOlder",
                             300,
                             {"A", "B", "C", "N.E.W.", "D"},
                             {500, 400, 300, 300, 200},
-                            "1 A 500\r\n2 B 400\r\n3 C 300\r\n4 N.E.W. 300\r\n5 D 200\r\n"},
+                            "1 A 500\r\n2 B 400\r\n3 C 300\r\n4 N.E.W. 300\r\n5 D 200\r\n",
+                            Congratulations("300", "4")},
                     AddCase{"BeatingOnlyTheLastReplacesIt",
                             101,
                             {"A", "B", "C", "D", "N.E.W."},
                             {500, 400, 300, 200, 101},
-                            "1 A 500\r\n2 B 400\r\n3 C 300\r\n4 D 200\r\n5 N.E.W. 101\r\n"},
+                            "1 A 500\r\n2 B 400\r\n3 C 300\r\n4 D 200\r\n5 N.E.W. 101\r\n",
+                            Congratulations("101", "5")},
                     AddCase{"EqualToTheLastDoesNotQualify",
                             100,
                             {"A", "B", "C", "D", "E"},
                             {500, 400, 300, 200, 100},
-                            nullptr}),
+                            nullptr,
+                            {"Sorry, your score did not make the High Score List."}}),
     [](const testing::TestParamInfo<AddCase>& info) { return info.param.name; });
+
+TEST(HighScoreTable, SpeaksPlaceNameAndScoreOfEveryEntry) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("highscores.kvh"), "1 A.B.C. 2500\n2 D.E.F. -7\n");
+    const CHighScoreTable table(dir.File("highscores.kvh"));
+    test::SpeechLog speech;
+    table.SpeakTable();
+    EXPECT_EQ(speech.Take(),
+              (Texts{"number 1", "A.B.C.", "2500", "number 2", "D.E.F.", "-7", "number 3", "", "0",
+                     "number 4", "", "0", "number 5", "", "0"}));
+}
 
 TEST(ShippedHighScores, AreFiveBeatableEntriesInTheGamesOwnForm) {
     const std::string path = std::string(ZINDREL_DATA_DIR) + "/highscores.kvh";

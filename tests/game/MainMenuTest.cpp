@@ -8,7 +8,9 @@
 
 #include "audio/SoundBank.h"
 #include "game/HighScoreFileName.h"
+#include "platform/speech/Speech.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/SpeechLog.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,10 +23,10 @@ float JustAfter(float time) {
 
 class MainMenuTest : public testing::Test {
   protected:
-    // One frame of 1/60 s with exactly these keys held.
+    // One frame of 1/60 s with exactly these keys held, after whatever the last frame said.
     void Frame(std::vector<int> keys = {}) {
         m_globals.Hold(std::move(keys));
-        m_globals.Step(kFrame);
+        m_globals.Step(kFrame + m_speech.TakeSeconds());
         m_menu.Update();
     }
 
@@ -61,8 +63,11 @@ class MainMenuTest : public testing::Test {
 
     test::InTempDir m_dir;
     test::GameGlobals m_globals;
+    test::SpeechLog m_speech;
     CMainMenu m_menu;
 };
+
+using Texts = std::vector<std::string>;
 
 TEST_F(MainMenuTest, StartsAtTitleWithEverythingCleared) {
     EXPECT_EQ(m_menu.m_state, MenuTitle);
@@ -288,7 +293,8 @@ TEST_P(MainMenuChooseLevel, ChangesLevelWithinOneToTwenty) {
     m_menu.m_state = MenuChooseLevel;
     m_menu.m_level = c.level;
     FrameAt(5.0f);
-    EXPECT_EQ(m_menu.m_nextLevelAnnouncement, 5.0f + 5.0f); // first step: spoken at once
+    EXPECT_EQ(m_speech.Take(), Texts{std::to_string(c.level)}); // first step: spoken at once
+    EXPECT_EQ(m_menu.m_nextLevelAnnouncement, 5.0f + 5.0f);
 
     FrameAt(6.0f, c.keys);
     EXPECT_EQ(m_menu.m_level, c.expected);
@@ -297,8 +303,9 @@ TEST_P(MainMenuChooseLevel, ChangesLevelWithinOneToTwenty) {
     EXPECT_EQ(m_menu.m_nextLevelAnnouncement, announcement);
 
     FrameAt(announcement);
-    EXPECT_EQ(m_menu.m_nextLevelAnnouncement, announcement);
+    EXPECT_EQ(m_speech.Take(), Texts{});
     FrameAt(JustAfter(announcement));
+    EXPECT_EQ(m_speech.Take(), Texts{std::to_string(c.expected)});
     EXPECT_EQ(m_menu.m_nextLevelAnnouncement, Now() + 5.0f);
 }
 
@@ -334,6 +341,30 @@ TEST_F(MainMenuTest, LevelIsKeptWhenLeavingTheChooserAndCountsWithSpace) {
     EXPECT_EQ(m_menu.m_level, 5);
 }
 
+TEST_F(MainMenuTest, LevelRepeatIsTimedFromTheStartOfTheFrameThatSpokeIt) {
+    platform::speech::SetMode(platform::speech::Mode::MeasureOnly);
+    m_menu.m_state = MenuChooseLevel;
+    m_menu.m_level = 17;
+    Frame();
+    ASSERT_EQ(m_speech.Take(), Texts{"17"});
+    const float spokenAt = Now();
+    Frame(); // begins only when "17" has been said
+    const float speechLength = Now() - spokenAt - kFrame;
+    ASSERT_GT(speechLength, 0.2f);
+
+    float previous = Now();
+    Texts spoken;
+    while (spoken.empty() && Now() < spokenAt + 10.0f) {
+        previous = Now();
+        Frame();
+        spoken = m_speech.Take();
+    }
+    EXPECT_EQ(spoken, Texts{"17"});
+    EXPECT_LE(previous, spokenAt + 5.0f);
+    EXPECT_GT(Now(), spokenAt + 5.0f);
+    EXPECT_LT(Now(), spokenAt + 5.0f + speechLength); // not 5 s after the speech ended
+}
+
 TEST_F(MainMenuTest, EscapeHeldInChooserReturnsThenQuitsAboutASecondLater) {
     ToMainMenu();
     Choose(1);
@@ -362,7 +393,11 @@ TEST_F(MainMenuTest, HighScoresAreLoadedAfterTheWaitAndReadOutAfterAQuarterMore)
 
     FrameAt(10.0f + 1.25f);
     EXPECT_EQ(m_menu.m_state, MenuHighScores);
+    EXPECT_EQ(m_speech.Take(), Texts{});
     FrameAt(JustAfter(10.0f + 1.25f));
+    EXPECT_EQ(m_speech.Take(),
+              (Texts{"number 1", "A.B.C.", "900", "number 2", "D.E.F.", "700", "number 3", "", "0",
+                     "number 4", "", "0", "number 5", "", "0"}));
     EXPECT_EQ(m_menu.m_state, MenuMain);
     EXPECT_EQ(m_menu.m_highScores, nullptr);
     EXPECT_EQ(m_menu.m_busyUntil, busyUntil); // the main menu goes on without a wait
@@ -372,6 +407,8 @@ TEST_F(MainMenuTest, MissingHighScoreFileReadsOutAnEmptyTable) {
     ToMainMenu();
     Choose(2);
     FramesUntil([this] { return m_menu.m_state == MenuMain; });
+    EXPECT_EQ(m_speech.Take(), (Texts{"number 1", "", "0", "number 2", "", "0", "number 3", "", "0",
+                                      "number 4", "", "0", "number 5", "", "0"}));
     EXPECT_FALSE(std::filesystem::exists(g_highScoreFileName));
 }
 
