@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the tests know of the game folder that the build lays out.
+namespace test {
+
+// The game folder of this build.
+std::string GameFolder();
+
+// Every sound file that the game loads, relative to the game folder: the 36 files under
+// "sounds/" and "pause.wav".
+const std::vector<std::string>& GameSoundFiles();
+
+// A sound file decoded by libsndfile, down-mixed to mono floats.
+struct DecodedSound {
+    int rate = 0;
+    int channels = 0;
+    int format = 0; // libsndfile's major format
+    bool formatValid = false;
+    std::vector<float> samples;
+
+    double Seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0.0; }
+};
+
+// Empty (rate 0) when libsndfile cannot open the file.
+DecodedSound DecodeSound(const std::string& path);
+
+// Whether a loop joins its own start without a click: the step from its last sample back to its
+// first is no larger than the steps just around the seam.
+bool JoinsSeamlessly(const std::vector<float>& loop);
+
+} // namespace test

@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <string>
+#include <vector>
+
+#include "tests/tools/GameFiles.h"
+
+namespace {
+
+std::string InGameFolder(const std::string& file) {
+    return test::GameFolder() + "/" + file;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(SoundFiles, EveryFileDecodesAsMonoSoundOfItsFormat) {
+    for (const std::string& file : test::GameSoundFiles()) {
+        SCOPED_TRACE(file);
+        const test::DecodedSound sound = test::DecodeSound(InGameFolder(file));
+        ASSERT_GT(sound.rate, 0) << "libsndfile cannot open it";
+        EXPECT_TRUE(sound.formatValid);
+        EXPECT_EQ(sound.format, EndsWith(file, ".mp3") ? SF_FORMAT_MPEG : SF_FORMAT_WAV);
+        // The lane loops and the lane beep are placed in 3-D, which needs mono.
+        EXPECT_EQ(sound.channels, 1);
+        EXPECT_GT(sound.Seconds(), 0.05);
+        const float peak = std::fabs(
+            *std::max_element(sound.samples.begin(), sound.samples.end(),
+                              [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        EXPECT_GT(peak, 0.1f) << "practically silent";
+    }
+}
+
+TEST(SoundFiles, EachEndsBeforeTheGamesNextCue) {
+    struct Limit {
+        const char* file;
+        double seconds;
+    };
+    const Limit limits[] = {
+        {"sounds/zindrel.wav", 1.5},    {"sounds/menuinstructions.wav", 7.0},
+        {"sounds/training.wav", 1.0},   {"sounds/startgame.wav", 1.0},
+        {"sounds/highscores.wav", 1.0}, {"sounds/quit.wav", 1.0},
+        {"sounds/training.mp3", 70.0},  {"sounds/credits.mp3", 6.5},
+        {"sounds/leftlane.wav", 0.5},   {"sounds/centerlane.wav", 0.5},
+        {"sounds/rightlane.wav", 0.5},  {"sounds/beep4.wav", 0.15},
+        {"sounds/beep1.wav", 0.15},
+    };
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.file);
+        const test::DecodedSound sound = test::DecodeSound(InGameFolder(limit.file));
+        ASSERT_GT(sound.rate, 0);
+        EXPECT_LE(sound.Seconds(), limit.seconds);
+    }
+    // The narration is a real guide, not a stub that fits trivially.
+    EXPECT_GT(test::DecodeSound(InGameFolder("sounds/training.mp3")).Seconds(), 30.0);
+}
+
+const char* const kLoops[] = {
+    "sounds/coin1.wav",     "sounds/coin2.wav",     "sounds/coin3.wav",  "sounds/obstacle1.wav",
+    "sounds/obstacle2.wav", "sounds/obstacle3.wav", "sounds/engine.wav", "sounds/music.wav",
+};
+
+TEST(SoundFiles, LoopsJoinTheirStartWithoutAClick) {
+    for (const char* file : kLoops) {
+        SCOPED_TRACE(file);
+        const test::DecodedSound sound = test::DecodeSound(InGameFolder(file));
+        ASSERT_GT(sound.rate, 0);
+        EXPECT_TRUE(test::JoinsSeamlessly(sound.samples));
+    }
+}
+
+TEST(SeamCheck, TellsAWholeCycleFromOneCutShort) {
+    auto tone = [](size_t length) {
+        std::vector<float> samples(length);
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = static_cast<float>(0.8 * std::sin(2 * M_PI * static_cast<double>(i) / 50));
+        return samples;
+    };
+    EXPECT_TRUE(test::JoinsSeamlessly(tone(1000)));  // 20 whole periods
+    EXPECT_FALSE(test::JoinsSeamlessly(tone(1012))); // stops near the crest
+    std::vector<float> stepped = tone(1000);
+    stepped.back() += 0.5f; // a jump in the last sample
+    EXPECT_FALSE(test::JoinsSeamlessly(stepped));
+}
+
+// The power-weighted mean frequency of a sound, in hertz, from the energy of its slope against
+// the energy of the sound itself: a measure of how bright it sounds.
+double Brightness(const test::DecodedSound& sound) {
+    double energy = 0.0;
+    double slope = 0.0;
+    for (size_t i = 1; i < sound.samples.size(); ++i) {
+        energy += sound.samples[i] * sound.samples[i];
+        const double step = sound.samples[i] - sound.samples[i - 1];
+        slope += step * step;
+    }
+    return std::sqrt(slope / energy) * sound.rate / (2 * M_PI);
+}
+
+TEST(SoundFiles, CoinsAndObstaclesAreToldApartAndEachLaneDiffers) {
+    std::vector<test::DecodedSound> coins;
+    std::vector<test::DecodedSound> obstacles;
+    for (int lane = 1; lane <= 3; ++lane) {
+        coins.push_back(
+            test::DecodeSound(InGameFolder("sounds/coin" + std::to_string(lane) + ".wav")));
+        obstacles.push_back(
+            test::DecodeSound(InGameFolder("sounds/obstacle" + std::to_string(lane) + ".wav")));
+    }
+    for (const auto& coin : coins)
+        for (const auto& obstacle : obstacles)
+            EXPECT_GT(Brightness(coin), 3 * Brightness(obstacle));
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            EXPECT_NE(coins[a].samples, coins[b].samples);
+            EXPECT_NE(obstacles[a].samples, obstacles[b].samples);
+        }
+}
+
+} // namespace

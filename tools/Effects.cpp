@@ -1,0 +1,175 @@
+#include <cmath>
+#include <utility>
+
+#include "tools/GameSounds.h"
+#include "tools/Synth.h"
+
+namespace tools {
+
+namespace {
+
+constexpr double kLoopSeconds = 1.0; // every frequency and rhythm of a lane loop repeats in 1 s
+constexpr double kEffectPeak = 0.8;
+constexpr double kLoopPeak = 0.7;
+
+// A coin ahead: bright, glassy pings. Each lane has its own pitch and rhythm. Frequencies are
+// whole hertz and the pings a whole number per second, so the loop repeats exactly.
+Wave CoinLoop(double hertz, int pingsPerSecond) {
+    const double period = 1.0 / pingsPerSecond;
+    Wave loop = Render(kLoopSeconds, [=](double t) {
+        const double since = std::fmod(t, period);
+        const double envelope = std::min(1.0, since / 0.003) * std::exp(-since / 0.045);
+        const double tone = Sine(hertz, t) + 0.5 * Sine(std::round(2.76 * hertz), t) +
+                            0.25 * Sine(std::round(5.4 * hertz), t);
+        return envelope * tone;
+    });
+    Normalize(loop, kLoopPeak);
+    return loop;
+}
+
+// An obstacle ahead: a low, rough hum that throbs. Each lane has its own pitch and throb.
+Wave ObstacleLoop(double hertz, int throbsPerSecond, uint32_t seed) {
+    const Wave grit = LoopedNoise(static_cast<int>(kLoopSeconds * kSoundRate), seed, 0.6);
+    Wave loop = Render(kLoopSeconds, [&](double t) {
+        double saw = 0.0;
+        for (int k = 1; k <= 14; ++k)
+            saw += Sine(k * hertz, t) / k;
+        const double throb = 0.55 + 0.45 * std::cos(kTwoPi * throbsPerSecond * t);
+        const auto i = static_cast<size_t>(std::lround(t * kSoundRate)) % grit.samples.size();
+        return throb * (saw + 0.6 * grit.samples[i]);
+    });
+    Normalize(loop, kLoopPeak);
+    return loop;
+}
+
+// The engine, made at a low rate of its own: the game plays it back at 3000 to 10000 samples per
+// second as the car speeds up, which puts its firing rate at about 47 to 156 Hz. One firing every
+// 64 samples, in a pattern of four that repeats every 256 samples; the loop holds 32 patterns.
+Wave Engine() {
+    constexpr int kRate = 8000;
+    constexpr int kFiring = 64;
+    constexpr int kLength = 32 * 4 * kFiring;
+    const double strength[4] = {1.0, 0.78, 0.92, 0.7};
+    const Wave rumble = LoopedNoise(kLength, 0xE1E1u, 0.85, kRate);
+    Wave engine;
+    engine.rate = kRate;
+    engine.samples.resize(kLength);
+    for (int i = 0; i < kLength; ++i) {
+        const int firing = (i / kFiring) % 4;
+        const double t = static_cast<double>(i % kFiring) / kRate;
+        const double pulse = std::exp(-t / 0.0025) *
+                             (std::sin(kTwoPi * 375.0 * t) + 0.5 * std::sin(kTwoPi * 1000.0 * t));
+        engine.samples[static_cast<size_t>(i)] =
+            static_cast<float>(strength[firing] * pulse + 0.35 * rumble.samples[i]);
+    }
+    Normalize(engine, kLoopPeak);
+    return engine;
+}
+
+Wave Finished(Wave wave, double peak = kEffectPeak) {
+    Normalize(wave, peak);
+    FadeEdges(wave, 0.004);
+    return wave;
+}
+
+// Notes one after another, each ringing on under the next.
+Wave Arpeggio(std::initializer_list<double> notes, double step, double ring) {
+    Wave wave = Render(0.0, [](double) { return 0.0; });
+    double at = 0.0;
+    for (double hertz : notes) {
+        MixAt(wave, Pluck(hertz, ring, ring / 4), at);
+        at += step;
+    }
+    return Finished(std::move(wave));
+}
+
+Wave HitCoin() {
+    Wave wave = Pluck(1318.5, 0.12, 0.04);
+    MixAt(wave, Pluck(1975.5, 0.22, 0.06), 0.07);
+    return Finished(std::move(wave));
+}
+
+// A crash: a burst of noise over a thump that falls in pitch.
+Wave HitObstacle() {
+    Noise noise(0xC0A5u);
+    double smooth = 0.0;
+    return Finished(Render(0.6, [&](double t) {
+        smooth += 0.35 * (noise.Next() - smooth);
+        const double thump = std::sin(kTwoPi * (90.0 * t - 40.0 * t * t));
+        return std::exp(-t / 0.12) * (0.8 * smooth + thump) * std::min(1.0, t / 0.002);
+    }));
+}
+
+// Game over: a crash, then a slow falling wail.
+Wave Death() {
+    Wave wave = HitObstacle();
+    double phase = 0.0;
+    Wave wail = Render(1.6, [&](double t) {
+        const double hertz = 440.0 * std::pow(0.25, t / 1.6) * (1.0 + 0.02 * Sine(6.0, t));
+        phase += hertz / kSoundRate;
+        const double tone = std::sin(kTwoPi * phase) + 0.3 * std::sin(2 * kTwoPi * phase);
+        return std::min(1.0, t / 0.05) * std::min(1.0, (1.6 - t) / 0.4) * tone;
+    });
+    MixAt(wave, wail, 0.15, 0.6);
+    return Finished(std::move(wave));
+}
+
+// The menu's music: four bars of arpeggiated chords over a bass, 120 beats per minute, looping.
+// Notes that ring past the end wrap round to the start, so the loop joins seamlessly.
+Wave Music() {
+    constexpr double kBeat = 0.5;
+    constexpr int kBars = 4;
+    Wave music = Render(kBars * 4 * kBeat, [](double) { return 0.0; });
+    // A minor, F major, C major, G major: root of the bass and the notes of the arpeggio.
+    const double bass[kBars] = {110.0, 87.31, 130.81, 98.0};
+    const double chords[kBars][4] = {{440.0, 523.25, 659.26, 523.25},
+                                     {349.23, 440.0, 523.25, 440.0},
+                                     {392.0, 523.25, 659.26, 523.25},
+                                     {392.0, 493.88, 587.33, 493.88}};
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double start = bar * 4 * kBeat;
+        MixWrapped(music, Pluck(bass[bar], 4 * kBeat + 0.5, 0.9), start, 0.5);
+        MixWrapped(music, Pluck(bass[bar] * 2, 2 * kBeat + 0.3, 0.5), start + 2 * kBeat, 0.25);
+        for (int step = 0; step < 8; ++step)
+            MixWrapped(music, Pluck(chords[bar][step % 4], 0.6, 0.18), start + step * kBeat / 2,
+                       step % 2 == 0 ? 0.3 : 0.22);
+    }
+    Normalize(music, 0.35); // quiet enough for the spoken prompts over it
+    return music;
+}
+
+} // namespace
+
+std::vector<SoundFile> SynthesisedSounds() {
+    auto wav = [](std::string path, Wave wave) {
+        return SoundFile{std::move(path), std::move(wave), FileFormat::Wav};
+    };
+    const Wave unpause = Arpeggio({660.0, 990.0}, 0.09, 0.16);
+
+    std::vector<SoundFile> files;
+    files.push_back(wav("sounds/music.wav", Music()));
+    files.push_back(wav("sounds/coin1.wav", CoinLoop(1760.0, 5)));
+    files.push_back(wav("sounds/coin2.wav", CoinLoop(1568.0, 4)));
+    files.push_back(wav("sounds/coin3.wav", CoinLoop(1397.0, 6)));
+    files.push_back(wav("sounds/obstacle1.wav", ObstacleLoop(98.0, 7, 0x0B51u)));
+    files.push_back(wav("sounds/obstacle2.wav", ObstacleLoop(110.0, 6, 0x0B52u)));
+    files.push_back(wav("sounds/obstacle3.wav", ObstacleLoop(123.0, 8, 0x0B53u)));
+    files.push_back(wav("sounds/hitobstacle.wav", HitObstacle()));
+    files.push_back(wav("sounds/hitcoin.wav", HitCoin()));
+    files.push_back(wav("sounds/death.wav", Death()));
+    files.push_back(
+        wav("sounds/levelend.wav", Arpeggio({523.25, 659.26, 783.99, 1046.5, 1318.5}, 0.11, 0.7)));
+    files.push_back(wav("sounds/levelstart.wav", Arpeggio({392.0, 523.25, 659.26}, 0.14, 0.45)));
+    files.push_back(wav("sounds/pause.wav", Arpeggio({990.0, 660.0}, 0.09, 0.16)));
+    files.push_back(wav("sounds/unpause.wav", unpause));
+    files.push_back(wav("sounds/beep1.wav", Finished(Beep(880.0, 0.08))));
+    files.push_back(wav("sounds/beep2.wav", Finished(Beep(660.0, 0.12))));
+    files.push_back(wav("sounds/beep4.wav", Finished(Beep(1320.0, 0.1))));
+    files.push_back(wav("sounds/engine.wav", Engine()));
+    // Pausing starts this and freezes it at once with everything else, so it is heard when the
+    // game resumes: the resuming cue.
+    files.push_back(wav("pause.wav", unpause));
+    return files;
+}
+
+} // namespace tools

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "tools/Wave.h"
+
+// Small building blocks for the game's synthesised sounds. Everything is computed from fixed
+// numbers, so every build makes the same samples.
+namespace tools {
+
+constexpr int kSoundRate = 22050;
+constexpr double kTwoPi = 6.283185307179586;
+
+// White noise in -1..1 from a fixed seed (xorshift), independent of any library generator.
+class Noise {
+  public:
+    explicit Noise(uint32_t seed) : m_state(seed ? seed : 1) {}
+    float Next();
+
+  private:
+    uint32_t m_state;
+};
+
+// Samples f(t) for t = 0, 1/rate, ... up to `seconds`.
+Wave Render(double seconds, const std::function<double(double t)>& f, int rate = kSoundRate);
+
+double Sine(double hertz, double t);
+// A bright tone: the fundamental with its 2nd and 3rd harmonics, decaying exponentially.
+Wave Pluck(double hertz, double seconds, double decay);
+// A short tone with smooth edges, for beeps.
+Wave Beep(double hertz, double seconds);
+
+// Adds `source` into `target` from `at` seconds on, scaled by `gain`; the target grows as needed.
+void MixAt(Wave& target, const Wave& source, double at, double gain = 1.0);
+// The same for a loop of fixed length: what runs past its end wraps round to its start.
+void MixWrapped(Wave& loop, const Wave& source, double at, double gain = 1.0);
+// Scales the wave so that its loudest sample reaches `peak`.
+void Normalize(Wave& wave, double peak);
+// Fades both ends over `seconds`, so that a one-shot sound starts and ends without a click.
+void FadeEdges(Wave& wave, double seconds);
+// Low-passed noise that is continuous across its own end: it can be looped as it is.
+Wave LoopedNoise(int length, uint32_t seed, double smoothing, int rate = kSoundRate);
+
+} // namespace tools
