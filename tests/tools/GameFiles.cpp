@@ -10,49 +10,6 @@ std::string GameFolder() {
     return ZINDREL_GAME_DIR;
 }
 
-const std::vector<std::string>& GameSoundFiles() {
-    static const std::vector<std::string> files = {
-        "sounds/training.wav",
-        "sounds/startgame.wav",
-        "sounds/highscores.wav",
-        "sounds/quit.wav",
-        "sounds/zindrel.wav",
-        "sounds/menuinstructions.wav",
-        "sounds/beep4.wav",
-        "sounds/chooselevel.wav",
-        "sounds/music.wav",
-        "sounds/training.mp3",
-        "sounds/coin1.wav",
-        "sounds/coin2.wav",
-        "sounds/coin3.wav",
-        "sounds/obstacle1.wav",
-        "sounds/obstacle2.wav",
-        "sounds/obstacle3.wav",
-        "sounds/hitobstacle.wav",
-        "sounds/hitcoin.wav",
-        "sounds/death.wav",
-        "sounds/levelend.wav",
-        "sounds/levelstart.wav",
-        "sounds/pause.wav",
-        "sounds/unpause.wav",
-        "sounds/beep1.wav",
-        "sounds/leftlane.wav",
-        "sounds/centerlane.wav",
-        "sounds/rightlane.wav",
-        "sounds/beep2.wav",
-        "sounds/engine.wav",
-        "sounds/firstinitial.wav",
-        "sounds/secondinitial.wav",
-        "sounds/thirdinitial.wav",
-        "sounds/gothighscore.wav",
-        "sounds/returntomenu.wav",
-        "sounds/startnext.wav",
-        "sounds/credits.mp3",
-        "pause.wav",
-    };
-    return files;
-}
-
 DecodedSound DecodeSound(const std::string& path) {
     DecodedSound sound;
     SF_INFO info{};

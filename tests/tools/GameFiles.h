@@ -9,10 +9,6 @@ namespace test {
 // The game folder of this build.
 std::string GameFolder();
 
-// Every sound file that the game loads, relative to the game folder: the 36 files under
-// "sounds/" and "pause.wav".
-const std::vector<std::string>& GameSoundFiles();
-
 // A sound file decoded by libsndfile, down-mixed to mono floats.
 struct DecodedSound {
     int rate = 0;

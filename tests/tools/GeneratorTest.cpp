@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/GameFiles.h"
 
@@ -33,7 +34,9 @@ TEST(SoundGenerator, MakesExactlyTheGamesFilesWithTheSameBytesEveryTime) {
     Generate(first.Path());
     Generate(second.Path());
 
-    std::vector<std::string> expected = test::GameSoundFiles();
+    std::vector<std::string> expected;
+    for (const test::SoundFile& sound : test::GameSoundFiles())
+        expected.push_back(sound.file);
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesIn(first.Path()), expected);
     ASSERT_EQ(FilesIn(second.Path()), expected);

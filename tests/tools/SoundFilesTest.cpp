@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SoundFiles.h"
 #include "tests/tools/GameFiles.h"
 
 namespace {
@@ -19,7 +20,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 TEST(SoundFiles, EveryFileDecodesAsMonoSoundOfItsFormat) {
-    for (const std::string& file : test::GameSoundFiles()) {
+    for (const test::SoundFile& game : test::GameSoundFiles()) {
+        const std::string& file = game.file;
         SCOPED_TRACE(file);
         const test::DecodedSound sound = test::DecodeSound(InGameFolder(file));
         ASSERT_GT(sound.rate, 0) << "libsndfile cannot open it";
@@ -117,6 +119,42 @@ TEST(SoundFiles, CoinsAndObstaclesAreToldApartAndEachLaneDiffers) {
             EXPECT_NE(coins[a].samples, coins[b].samples);
             EXPECT_NE(obstacles[a].samples, obstacles[b].samples);
         }
+}
+
+// The engine's firing period in samples: the first peak of its autocorrelation (taken round the
+// loop) that is nearly as strong as a whole period of the sound.
+size_t FiringPeriod(const std::vector<float>& loop) {
+    const size_t n = loop.size();
+    auto correlation = [&](size_t lag) {
+        double sum = 0.0;
+        double energy = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            sum += loop[i] * loop[(i + lag) % n];
+            energy += loop[i] * loop[i];
+        }
+        return sum / energy;
+    };
+    for (size_t lag = 2; lag < n / 4; ++lag) {
+        const double r = correlation(lag);
+        if (r > 0.6 && r >= correlation(lag - 1) && r >= correlation(lag + 1))
+            return lag;
+    }
+    return 0;
+}
+
+TEST(SoundFiles, EngineFiresAtACarEnginesRateOverTheRaceSpeeds) {
+    const test::DecodedSound engine = test::DecodeSound(InGameFolder("sounds/engine.wav"));
+    ASSERT_GT(engine.rate, 0);
+    const size_t period = FiringPeriod(engine.samples);
+    ASSERT_GT(period, 0u);
+    // The game plays the engine at 100 samples per second for each unit of speed, 30 to 100 in a
+    // race; a car's engine fires some 25 (idling) to 330 (racing) times a second.
+    for (int speed : {30, 100}) {
+        SCOPED_TRACE(speed);
+        const double firings = speed * 100.0 / static_cast<double>(period);
+        EXPECT_GE(firings, 25.0);
+        EXPECT_LE(firings, 330.0);
+    }
 }
 
 } // namespace
