@@ -1,10 +1,12 @@
 #include "platform/speech/Speech.h"
 
 #include "platform/mixer/Mixer.h"
+#include "platform/speech/Dispatcher.h"
 #include "platform/speech/EmbeddedVoice.h"
 #include "platform/speech/Latin1.h"
 #include "platform/speech/PcmStream.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -41,6 +43,24 @@ double SpeakEmbedded(const std::string& utf8) {
     return static_cast<double>(samples) / embedded::SampleRate();
 }
 
+bool DispatcherEnabled() {
+    const std::optional<bool>& set = TheSettings().dispatcherEnabled;
+    if (set)
+        return *set;
+    const char* off = std::getenv("ZINDREL_NO_SPEECH_DISPATCHER");
+    return off == nullptr || *off == '\0';
+}
+
+// The player's speech-dispatcher where it answers, else the embedded voice.
+double SpeakAloud(const std::string& utf8) {
+    if (DispatcherEnabled()) {
+        const auto start = std::chrono::steady_clock::now();
+        if (dispatcher::Say(utf8))
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return SpeakEmbedded(utf8);
+}
+
 double MeasureEmbedded(const std::string& utf8) {
     long samples = 0;
     if (!embedded::Synthesize(utf8, [&samples](const short*, int count) { samples += count; }))
@@ -57,7 +77,7 @@ void Speak(const std::string& text) {
         const std::string utf8 = Latin1ToUtf8(text);
         switch (settings.mode) {
         case Mode::Normal:
-            seconds = SpeakEmbedded(utf8);
+            seconds = SpeakAloud(utf8);
             break;
         case Mode::MeasureOnly:
             seconds = MeasureEmbedded(utf8);

@@ -3,6 +3,7 @@
 #include "platform/mixer/Mixer.h"
 #include "platform/speech/EmbeddedVoice.h"
 #include "platform/speech/Latin1.h"
+#include "tests/platform/speech/Heard.h"
 #include "tests/platform/speech/Playback.h"
 #include "tests/support/TempDir.h"
 
@@ -22,29 +23,13 @@ namespace {
 namespace speech = platform::speech;
 namespace mixer = platform::mixer;
 
-struct Heard {
-    std::string text;
-    double seconds;
-};
-
-// Records what Speak reports and keeps the speech-dispatcher out of the way.
-class SpeechTest : public ::testing::Test {
+// Keeps the speech-dispatcher out of the way.
+class SpeechTest : public test::SpeechObserved {
   protected:
     void SetUp() override {
         speech::SetDispatcherEnabled(false);
-        speech::SetObserver([this](const std::string& text, double seconds) {
-            heard.push_back({text, seconds});
-            if (onHeard)
-                onHeard();
-        });
+        SpeechObserved::SetUp();
     }
-    void TearDown() override {
-        speech::SetObserver({});
-        speech::SetMode(speech::Mode::Normal);
-    }
-
-    std::vector<Heard> heard;
-    std::function<void()> onHeard;
 };
 
 TEST(Latin1ToUtf8, KeepsAsciiAndWidensOtherBytes) {
