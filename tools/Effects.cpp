@@ -9,8 +9,14 @@ namespace tools {
 namespace {
 
 constexpr double kLoopSeconds = 1.0; // every frequency and rhythm of a lane loop repeats in 1 s
+// Peaks chosen for even loudness: a steady tone sounds louder than speech or pings of the same
+// peak, and the music and the engine stay under the prompts and the lane loops.
 constexpr double kEffectPeak = 0.8;
-constexpr double kLoopPeak = 0.7;
+constexpr double kBeepPeak = 0.4;
+constexpr double kCoinPeak = 0.85;
+constexpr double kObstaclePeak = 0.7;
+constexpr double kEnginePeak = 0.4;
+constexpr double kMusicPeak = 0.2;
 
 // A coin ahead: bright, glassy pings. Each lane has its own pitch and rhythm. Frequencies are
 // whole hertz and the pings a whole number per second, so the loop repeats exactly.
@@ -23,7 +29,7 @@ Wave CoinLoop(double hertz, int pingsPerSecond) {
                             0.25 * Sine(std::round(5.4 * hertz), t);
         return envelope * tone;
     });
-    Normalize(loop, kLoopPeak);
+    Normalize(loop, kCoinPeak);
     return loop;
 }
 
@@ -38,7 +44,7 @@ Wave ObstacleLoop(double hertz, int throbsPerSecond, uint32_t seed) {
         const auto i = static_cast<size_t>(std::lround(t * kSoundRate)) % grit.samples.size();
         return throb * (saw + 0.6 * grit.samples[i]);
     });
-    Normalize(loop, kLoopPeak);
+    Normalize(loop, kObstaclePeak);
     return loop;
 }
 
@@ -62,7 +68,7 @@ Wave Engine() {
         engine.samples[static_cast<size_t>(i)] =
             static_cast<float>(strength[firing] * pulse + 0.35 * rumble.samples[i]);
     }
-    Normalize(engine, kLoopPeak);
+    Normalize(engine, kEnginePeak);
     return engine;
 }
 
@@ -74,7 +80,7 @@ Wave Finished(Wave wave, double peak = kEffectPeak) {
 
 // Notes one after another, each ringing on under the next.
 Wave Arpeggio(std::initializer_list<double> notes, double step, double ring) {
-    Wave wave = Render(0.0, [](double) { return 0.0; });
+    Wave wave;
     double at = 0.0;
     for (double hertz : notes) {
         MixAt(wave, Pluck(hertz, ring, ring / 4), at);
@@ -119,7 +125,7 @@ Wave Death() {
 Wave Music() {
     constexpr double kBeat = 0.5;
     constexpr int kBars = 4;
-    Wave music = Render(kBars * 4 * kBeat, [](double) { return 0.0; });
+    Wave music = Silence(kBars * 4 * kBeat);
     // A minor, F major, C major, G major: root of the bass and the notes of the arpeggio.
     const double bass[kBars] = {110.0, 87.31, 130.81, 98.0};
     const double chords[kBars][4] = {{440.0, 523.25, 659.26, 523.25},
@@ -134,7 +140,7 @@ Wave Music() {
             MixWrapped(music, Pluck(chords[bar][step % 4], 0.6, 0.18), start + step * kBeat / 2,
                        step % 2 == 0 ? 0.3 : 0.22);
     }
-    Normalize(music, 0.35); // quiet enough for the spoken prompts over it
+    Normalize(music, kMusicPeak);
     return music;
 }
 
@@ -162,9 +168,9 @@ std::vector<SoundFile> SynthesisedSounds() {
     files.push_back(wav("sounds/levelstart.wav", Arpeggio({392.0, 523.25, 659.26}, 0.14, 0.45)));
     files.push_back(wav("sounds/pause.wav", Arpeggio({990.0, 660.0}, 0.09, 0.16)));
     files.push_back(wav("sounds/unpause.wav", unpause));
-    files.push_back(wav("sounds/beep1.wav", Finished(Beep(880.0, 0.08))));
-    files.push_back(wav("sounds/beep2.wav", Finished(Beep(660.0, 0.12))));
-    files.push_back(wav("sounds/beep4.wav", Finished(Beep(1320.0, 0.1))));
+    files.push_back(wav("sounds/beep1.wav", Finished(Beep(880.0, 0.08), kBeepPeak)));
+    files.push_back(wav("sounds/beep2.wav", Finished(Beep(660.0, 0.12), kBeepPeak)));
+    files.push_back(wav("sounds/beep4.wav", Finished(Beep(1320.0, 0.1), kBeepPeak)));
     files.push_back(wav("sounds/engine.wav", Engine()));
     // Pausing starts this and freezes it at once with everything else, so it is heard when the
     // game resumes: the resuming cue.

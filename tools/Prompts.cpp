@@ -54,7 +54,7 @@ Wave Spoken(Wave wave) {
 
 // A quick rising chord that opens the title.
 Wave TitleSting() {
-    Wave sting = Render(0.0, [](double) { return 0.0; });
+    Wave sting;
     const double notes[] = {440.0, 554.37, 659.26, 880.0};
     for (int i = 0; i < 4; ++i)
         MixAt(sting, Pluck(notes[i], 0.9 - 0.06 * i, 0.25), 0.06 * i, 0.3);

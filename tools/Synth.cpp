@@ -12,6 +12,12 @@ float Noise::Next() {
     return static_cast<float>(m_state / 2147483647.5 - 1.0);
 }
 
+Wave Silence(double seconds) {
+    Wave wave;
+    wave.samples.resize(static_cast<size_t>(std::lround(seconds * wave.rate)), 0.0f);
+    return wave;
+}
+
 Wave Render(double seconds, const std::function<double(double t)>& f, int rate) {
     Wave wave;
     wave.rate = rate;

@@ -9,7 +9,6 @@
 // numbers, so every build makes the same samples.
 namespace tools {
 
-constexpr int kSoundRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
 // White noise in -1..1 from a fixed seed (xorshift), independent of any library generator.
@@ -22,6 +21,7 @@ class Noise {
     uint32_t m_state;
 };
 
+Wave Silence(double seconds);
 // Samples f(t) for t = 0, 1/rate, ... up to `seconds`.
 Wave Render(double seconds, const std::function<double(double t)>& f, int rate = kSoundRate);
 

@@ -5,9 +5,13 @@
 
 namespace tools {
 
+// The rate of every sound but the engine, which has a low rate of its own; also the speech
+// engine's own rate, so that prompts mix with synthesised sounds unchanged.
+constexpr int kSoundRate = 22050;
+
 // A mono sound being made: samples in -1..1 at a fixed rate.
 struct Wave {
-    int rate = 22050;
+    int rate = kSoundRate;
     std::vector<float> samples;
 
     double Seconds() const { return static_cast<double>(samples.size()) / rate; }
