@@ -38,6 +38,9 @@ ChannelState Describe(int index) {
     state.looping = s.looping;
     std::copy(std::begin(c.position), std::end(c.position), state.position);
     std::copy(std::begin(c.velocity), std::end(c.velocity), state.velocity);
+    ALint offset = 0;
+    alGetSourcei(c.source, AL_SAMPLE_OFFSET, &offset);
+    state.offset = offset;
     state.frequency = c.frequency;
     state.pitch = static_cast<float>(c.frequency) / static_cast<float>(s.rate);
     state.gain = Attenuation(c, Lib().listener);

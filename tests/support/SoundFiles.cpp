@@ -1,5 +1,7 @@
 #include "tests/support/SoundFiles.h"
 
+#include "platform/mixer/Mixer.h"
+
 #include <lame/lame.h>
 
 #include <cmath>
@@ -173,6 +175,46 @@ double GameSoundFrequency(const std::string& file) {
         if (f.file == file)
             return f.frequency;
     return 0.0;
+}
+
+int RenderedMix::Frames() const {
+    return static_cast<int>(samples.size() / 2);
+}
+
+double RenderedMix::Rms(int channel) const {
+    double sum = 0.0;
+    for (int i = 0; i < Frames(); ++i)
+        sum += samples[2 * static_cast<size_t>(i) + static_cast<size_t>(channel)] *
+               samples[2 * static_cast<size_t>(i) + static_cast<size_t>(channel)];
+    return Frames() > 0 ? std::sqrt(sum / Frames()) : 0.0;
+}
+
+double RenderedMix::Level() const {
+    return std::max(Rms(0), Rms(1));
+}
+
+double RenderedMix::Frequency() const {
+    int crossings = 0;
+    for (size_t i = 1; i < static_cast<size_t>(Frames()); ++i)
+        if (samples[2 * (i - 1)] < 0.0f && samples[2 * i] >= 0.0f)
+            ++crossings;
+    return Frames() > 0 ? crossings * static_cast<double>(platform::mixer::kSampleRate) / Frames()
+                        : 0.0;
+}
+
+int RenderedMix::Audible() const {
+    int n = 0;
+    for (size_t i = 0; i < static_cast<size_t>(Frames()); ++i)
+        if (std::fabs(samples[2 * i]) > 1e-4f || std::fabs(samples[2 * i + 1]) > 1e-4f)
+            ++n;
+    return n;
+}
+
+RenderedMix Render(int frames) {
+    RenderedMix mix;
+    mix.samples.resize(2 * static_cast<size_t>(frames));
+    platform::mixer::Render(mix.samples.data(), frames);
+    return mix;
 }
 
 } // namespace test

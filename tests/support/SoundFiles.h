@@ -35,4 +35,18 @@ void WriteGameSounds(const std::string& folder);
 // The tone frequency of one of the game's files; 0 for a name that is not among them.
 double GameSoundFrequency(const std::string& file);
 
+// A stretch of the mix rendered from the loopback mixer, with the measures the tests take.
+struct RenderedMix {
+    std::vector<float> samples; // interleaved stereo
+
+    int Frames() const;
+    double Rms(int channel) const; // 0 left, 1 right
+    double Level() const;          // the louder channel's RMS
+    double Frequency() const;      // upward zero crossings of the left channel per second
+    int Audible() const;           // frames in which either channel is not silent
+};
+
+// Renders the next `frames` frames; the mixer must run on its loopback output.
+RenderedMix Render(int frames);
+
 } // namespace test

@@ -20,41 +20,8 @@ constexpr unsigned k2D = FSOUND_2D;
 constexpr unsigned k2DLoop = FSOUND_2D | FSOUND_LOOP_NORMAL;
 constexpr unsigned k3DLoop = FSOUND_HW3D | FSOUND_LOOP_NORMAL;
 
-struct Mix {
-    std::vector<float> samples; // interleaved stereo
-
-    int Frames() const { return static_cast<int>(samples.size() / 2); }
-    double Rms(int channel) const {
-        double sum = 0.0;
-        for (int i = 0; i < Frames(); ++i)
-            sum += samples[2 * i + channel] * samples[2 * i + channel];
-        return Frames() > 0 ? std::sqrt(sum / Frames()) : 0.0;
-    }
-    double Level() const { return std::max(Rms(0), Rms(1)); }
-    // Upward zero crossings per second of the left channel.
-    double Frequency() const {
-        int crossings = 0;
-        for (int i = 1; i < Frames(); ++i)
-            if (samples[2 * (i - 1)] < 0.0f && samples[2 * i] >= 0.0f)
-                ++crossings;
-        return crossings * static_cast<double>(mixer::kSampleRate) / Frames();
-    }
-    // Frames in which either channel is not silent.
-    int Audible() const {
-        int n = 0;
-        for (int i = 0; i < Frames(); ++i)
-            if (std::fabs(samples[2 * i]) > 1e-4f || std::fabs(samples[2 * i + 1]) > 1e-4f)
-                ++n;
-        return n;
-    }
-};
-
-Mix Render(int frames) {
-    Mix mix;
-    mix.samples.resize(2 * static_cast<size_t>(frames));
-    mixer::Render(mix.samples.data(), frames);
-    return mix;
-}
+using test::Render;
+using Mix = test::RenderedMix;
 
 class SoundTest : public ::testing::Test {
   protected:
