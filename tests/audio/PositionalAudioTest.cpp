@@ -139,7 +139,8 @@ TEST_F(PositionalAudioTest, LoopsStartWithinHearingAndStopWhenPassedOrConsumed) 
     EXPECT_EQ(atEdge.m_soundChannel, -1);
     EXPECT_TRUE(inside.m_soundPlaying);
     EXPECT_EQ(query::Channel(inside.m_soundChannel).file, "sounds/obstacle2.wav");
-    const float* at = query::Channel(inside.m_soundChannel).position;
+    const query::ChannelState insideLoop = query::Channel(inside.m_soundChannel);
+    const float* at = insideLoop.position;
     EXPECT_EQ(at[0], 0.0f);
     EXPECT_EQ(at[1], 0.0f);
     EXPECT_EQ(at[2], -299.9f);
