@@ -168,6 +168,22 @@ TEST_F(PositionalAudioTest, LoopsStartWithinHearingAndStopWhenPassedOrConsumed) 
     EXPECT_EQ(early.m_soundChannel, -1);
 }
 
+TEST_F(PositionalAudioTest, AStoppedLoopsChannelNeverStopsTheSoundNowOnIt) {
+    TrackObjectData& coin = Coin(0, 10);
+    Start();
+    Update();
+    const int loop = coin.m_soundChannel;
+    coin.m_flags &= ~FlagAudible; // collected
+    Update();
+    PlayGameSound(GameSoundHitCoin);
+    const int hit = query::PlayLog().back().channel;
+    ASSERT_EQ(query::Channel(hit).index, query::Channel(loop).index);
+    FSOUND_StopSound(coin.m_soundChannel);
+    Update();
+    EXPECT_TRUE(FSOUND_IsPlaying(hit));
+    EXPECT_EQ(query::Channel(query::Channel(loop).index).file, "sounds/hitcoin.wav");
+}
+
 TEST_F(PositionalAudioTest, NinetyObjectsAheadEachGetAPlayingChannel) {
     for (int row = 0; row < 30; ++row)
         for (float x : {10.0f, 0.0f, -10.0f})
