@@ -8,8 +8,11 @@
 
 #include "audio/SoundBank.h"
 #include "game/HighScoreFileName.h"
+#include "platform/mixer/Mixer.h"
+#include "platform/sound/SoundQueries.h"
 #include "platform/speech/Speech.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/SpeechLog.h"
 #include "tests/support/TempDir.h"
 
@@ -21,8 +24,26 @@ float JustAfter(float time) {
     return std::nextafter(time, std::numeric_limits<float>::infinity());
 }
 
+namespace sound = platform::sound::query;
+
+// The menu in a folder with the game's sound files as small tones, heard through the sound
+// library on the loopback output, and its speech recorded.
 class MainMenuTest : public testing::Test {
   protected:
+    MainMenuTest() {
+        test::WriteGameSounds(".");
+        platform::mixer::StartLoopback();
+    }
+
+    // "file@channel" of every sound started since the last call.
+    std::vector<std::string> Played() {
+        std::vector<std::string> played;
+        const auto& log = sound::PlayLog();
+        for (; m_logSeen < log.size(); ++m_logSeen)
+            played.push_back(log[m_logSeen].file + "@" + std::to_string(log[m_logSeen].index));
+        return played;
+    }
+
     // One frame of 1/60 s with exactly these keys held, after whatever the last frame said.
     void Frame(std::vector<int> keys = {}) {
         m_globals.Hold(std::move(keys));
@@ -65,9 +86,14 @@ class MainMenuTest : public testing::Test {
     test::GameGlobals m_globals;
     test::SpeechLog m_speech;
     CMainMenu m_menu;
+    size_t m_logSeen = 0;
 };
 
 using Texts = std::vector<std::string>;
+using Sounds = std::vector<std::string>;
+
+// What the menu leaves loaded when it ends: the three samples that FreeMenuSounds keeps.
+constexpr int kKeptMenuSounds = 3;
 
 TEST_F(MainMenuTest, StartsAtTitleWithEverythingCleared) {
     EXPECT_EQ(m_menu.m_state, MenuTitle);
@@ -91,15 +117,18 @@ TEST_F(MainMenuTest, InitGoesToTitle) {
 TEST_F(MainMenuTest, TitleWaitsStrictlyBeforeInstructions) {
     FrameAt(1.0f);
     EXPECT_EQ(m_menu.m_state, MenuMain);
+    EXPECT_EQ(Played(), (Sounds{"sounds/zindrel.wav@0", "sounds/music.wav@1"}));
     EXPECT_EQ(m_menu.m_busyUntil, 1.0f + 1.6f);
-    EXPECT_FALSE(m_menu.m_instructionsPlayed);
 
     FrameAt(m_menu.m_busyUntil);
+    EXPECT_EQ(Played(), Sounds{});
     EXPECT_FALSE(m_menu.m_instructionsPlayed);
 
     FrameAt(JustAfter(m_menu.m_busyUntil));
+    EXPECT_EQ(Played(), Sounds{"sounds/menuinstructions.wav@0"});
     EXPECT_TRUE(m_menu.m_instructionsPlayed);
     EXPECT_EQ(m_menu.m_nextPrompt, Now() + 7.1f);
+    EXPECT_EQ(sound::Channel(1).file, "sounds/music.wav"); // the music goes on beside it
 }
 
 TEST_F(MainMenuTest, FinalStatesDoNothing) {
@@ -172,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainMenuTest, HeldDownAdvancesSelectionEveryQuarterSecondAndWraps) {
     ToMainMenu();
+    Played();
     std::vector<int> selections;
+    Sounds said;
     float lastMove = 0.0f;
     for (int frame = 0; frame < 70; ++frame) {
         const int before = m_menu.m_selection;
@@ -180,20 +211,28 @@ TEST_F(MainMenuTest, HeldDownAdvancesSelectionEveryQuarterSecondAndWraps) {
         const bool moved = m_menu.m_selection != before;
         // A move in the first frame, then in the first frame later than 0.25 s after the last.
         EXPECT_EQ(moved, selections.empty() || Now() > lastMove + 0.25f) << "frame " << frame;
+        const Sounds played = Played();
+        EXPECT_EQ(played.size(), moved ? 1u : 0u) << "frame " << frame;
+        said.insert(said.end(), played.begin(), played.end());
         if (moved) {
             selections.push_back(m_menu.m_selection);
             lastMove = Now();
-            EXPECT_EQ(m_menu.m_nextPrompt, Now() + 5.0f); // the new item is said at once
         }
     }
     EXPECT_EQ(selections, (std::vector<int>{1, 2, 3, 0, 1}));
+    // Each new item is said at once, cutting off the instructions or the item before.
+    EXPECT_EQ(said,
+              (Sounds{"sounds/startgame.wav@0", "sounds/highscores.wav@0", "sounds/quit.wav@0",
+                      "sounds/training.wav@0", "sounds/startgame.wav@0"}));
+    EXPECT_EQ(sound::Channel(0).file, "sounds/startgame.wav");
 }
 
 TEST_F(MainMenuTest, UpFromTrainingGoesToQuit) {
     ToMainMenu();
+    Played();
     Frame({KeyUp});
     EXPECT_EQ(m_menu.m_selection, 3);
-    EXPECT_EQ(m_menu.SelectionSound(), MenuSoundQuit);
+    EXPECT_EQ(Played(), Sounds{"sounds/quit.wav@0"});
 }
 
 TEST_F(MainMenuTest, SelectionSoundNamesTheItem) {
@@ -216,14 +255,18 @@ TEST_F(MainMenuTest, PromptComesStrictlyAfterInstructionsAndThenEveryFiveSeconds
     const float firstPrompt = 3.0f + 7.1f;
     EXPECT_EQ(m_menu.m_nextPrompt, firstPrompt);
 
+    Played();
+
     FrameAt(firstPrompt);
-    EXPECT_EQ(m_menu.m_nextPrompt, firstPrompt);
+    EXPECT_EQ(Played(), Sounds{});
     FrameAt(JustAfter(firstPrompt));
+    EXPECT_EQ(Played(), Sounds{"sounds/training.wav@0"});
     EXPECT_EQ(m_menu.m_nextPrompt, Now() + 5.0f);
     const float second = m_menu.m_nextPrompt;
     FrameAt(second);
-    EXPECT_EQ(m_menu.m_nextPrompt, second);
+    EXPECT_EQ(Played(), Sounds{});
     FrameAt(JustAfter(second));
+    EXPECT_EQ(Played(), Sounds{"sounds/training.wav@0"});
     EXPECT_EQ(m_menu.m_nextPrompt, Now() + 5.0f);
 }
 
@@ -237,10 +280,16 @@ class MainMenuQuit : public MainMenuTest, public testing::WithParamInterface<Qui
 
 TEST_P(MainMenuQuit, QuitsAtOnce) {
     ToMainMenu();
+    Played();
     m_menu.m_selection = GetParam().selection;
+    m_menu.m_nextPrompt = 0.0f; // a prompt is due, but the step ends first
     Frame(GetParam().keys);
     EXPECT_EQ(m_menu.m_state, MenuQuit);
-    EXPECT_EQ(m_menu.m_selection, GetParam().selection); // the step ended there
+    EXPECT_EQ(m_menu.m_selection, GetParam().selection);
+    EXPECT_EQ(Played(), Sounds{});
+    // The menu set is freed: the music stops, three samples stay loaded.
+    EXPECT_FALSE(sound::Channel(1).playing);
+    EXPECT_EQ(sound::LoadedCount(), kKeptMenuSounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,18 +302,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainMenuTest, SpaceOnTrainingStartsItAndTheStepGoesOn) {
     ToMainMenu();
+    Played();
     Frame({KeySpace, KeyDown});
     EXPECT_EQ(m_menu.m_state, MenuTraining);
     EXPECT_EQ(m_menu.m_trainingEnd, Now() + 72.0f);
-    EXPECT_EQ(m_menu.m_selection, 1); // Down in the same frame still moved
+    EXPECT_EQ(m_menu.m_selection, 1); // Down in the same frame still moved and is said
+    EXPECT_EQ(Played(), Sounds{"sounds/startgame.wav@0"});
     EXPECT_EQ(m_menu.m_busyUntil, 1.0f / 60 + 1.6f);
+
+    Frame(); // the narration replaces the music
+    EXPECT_EQ(Played(), Sounds{"sounds/training.mp3@1"});
+    EXPECT_EQ(sound::Channel(1).file, "sounds/training.mp3");
 }
 
 TEST_F(MainMenuTest, SpaceOnStartGameOpensTheChooserAfterAWait) {
     ToMainMenu();
+    Played();
     m_menu.m_selection = 1;
     Frame({KeySpace});
     EXPECT_EQ(m_menu.m_state, MenuChooseLevel);
+    EXPECT_EQ(Played(), Sounds{"sounds/chooselevel.wav@0"});
     EXPECT_EQ(m_menu.m_busyUntil, Now() + 1.0f);
     EXPECT_EQ(m_menu.m_level, 1);
 }
@@ -284,19 +341,23 @@ struct LevelCase {
     int level;
     std::vector<int> keys;
     int expected;
+    int beeps;
 };
 
 class MainMenuChooseLevel : public MainMenuTest, public testing::WithParamInterface<LevelCase> {};
 
 TEST_P(MainMenuChooseLevel, ChangesLevelWithinOneToTwenty) {
     const LevelCase& c = GetParam();
+    FrameAt(1.0f); // the title loads the menu sounds
     m_menu.m_state = MenuChooseLevel;
     m_menu.m_level = c.level;
     FrameAt(5.0f);
     EXPECT_EQ(m_speech.Take(), Texts{std::to_string(c.level)}); // first step: spoken at once
     EXPECT_EQ(m_menu.m_nextLevelAnnouncement, 5.0f + 5.0f);
 
+    Played();
     FrameAt(6.0f, c.keys);
+    EXPECT_EQ(Played(), Sounds(c.beeps, "sounds/beep4.wav@0"));
     EXPECT_EQ(m_menu.m_level, c.expected);
     EXPECT_EQ(m_menu.m_state, MenuChooseLevel);
     const float announcement = 6.0f + 0.3f;
@@ -311,14 +372,14 @@ TEST_P(MainMenuChooseLevel, ChangesLevelWithinOneToTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainMenuChooseLevel,
-    testing::Values(LevelCase{"Right", 5, {KeyRight}, 6}, LevelCase{"Down", 5, {KeyDown}, 6},
-                    LevelCase{"Left", 5, {KeyLeft}, 4}, LevelCase{"Up", 5, {KeyUp}, 4},
-                    LevelCase{"RightAtTwenty", 20, {KeyRight}, 20},
-                    LevelCase{"LeftAtOne", 1, {KeyLeft}, 1},
-                    LevelCase{"RightAndDownCountOnce", 5, {KeyRight, KeyDown}, 6},
-                    LevelCase{"RightAndLeft", 5, {KeyRight, KeyLeft}, 5},
-                    LevelCase{"RightAndLeftAtTwenty", 20, {KeyRight, KeyLeft}, 19},
-                    LevelCase{"RightAndLeftAtOne", 1, {KeyRight, KeyLeft}, 1}),
+    testing::Values(LevelCase{"Right", 5, {KeyRight}, 6, 1}, LevelCase{"Down", 5, {KeyDown}, 6, 1},
+                    LevelCase{"Left", 5, {KeyLeft}, 4, 1}, LevelCase{"Up", 5, {KeyUp}, 4, 1},
+                    LevelCase{"RightAtTwenty", 20, {KeyRight}, 20, 0},
+                    LevelCase{"LeftAtOne", 1, {KeyLeft}, 1, 0},
+                    LevelCase{"RightAndDownCountOnce", 5, {KeyRight, KeyDown}, 6, 1},
+                    LevelCase{"RightAndLeft", 5, {KeyRight, KeyLeft}, 5, 2},
+                    LevelCase{"RightAndLeftAtTwenty", 20, {KeyRight, KeyLeft}, 19, 1},
+                    LevelCase{"RightAndLeftAtOne", 1, {KeyRight, KeyLeft}, 1, 2}),
     [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 TEST_F(MainMenuTest, LevelIsKeptWhenLeavingTheChooserAndCountsWithSpace) {
@@ -336,9 +397,14 @@ TEST_F(MainMenuTest, LevelIsKeptWhenLeavingTheChooserAndCountsWithSpace) {
     EXPECT_EQ(m_menu.m_level, 4);
 
     FramesUntil([this] { return m_menu.m_busyUntil < Now(); });
+    Played();
     Frame({KeySpace, KeyRight});
     EXPECT_EQ(m_menu.m_state, MenuStartGame);
     EXPECT_EQ(m_menu.m_level, 5);
+    // The menu set is freed first, but the beep stays loaded and is heard.
+    EXPECT_EQ(Played(), Sounds{"sounds/beep4.wav@0"});
+    EXPECT_EQ(sound::LoadedCount(), kKeptMenuSounds);
+    EXPECT_FALSE(sound::Channel(1).playing);
 }
 
 TEST_F(MainMenuTest, LevelRepeatIsTimedFromTheStartOfTheFrameThatSpokeIt) {
@@ -429,10 +495,12 @@ TEST_F(MainMenuTest, TrainingEndsByItselfAfterSeventyTwoSeconds) {
 
     FrameAt(20.0f + 72.0f);
     EXPECT_EQ(m_menu.m_state, MenuTraining);
+    Played();
     FrameAt(JustAfter(20.0f + 72.0f));
     EXPECT_EQ(m_menu.m_state, MenuMain);
     EXPECT_FALSE(m_menu.m_trainingStarted);
     EXPECT_EQ(m_menu.m_busyUntil, Now() + 1.0f);
+    EXPECT_EQ(Played(), Sounds{"sounds/music.wav@1"}); // the music starts again
 }
 
 TEST_F(MainMenuTest, EscapeEndsTrainingButNotInItsFirstStep) {
@@ -441,9 +509,12 @@ TEST_F(MainMenuTest, EscapeEndsTrainingButNotInItsFirstStep) {
     Frame({KeyEscape});
     EXPECT_EQ(m_menu.m_state, MenuTraining); // this step only starts the narration
     EXPECT_TRUE(m_menu.m_trainingStarted);
+    Played();
     FramesUntil([this] { return m_menu.m_state == MenuMain; }, {KeyEscape});
     EXPECT_FALSE(m_menu.m_trainingStarted);
     EXPECT_EQ(m_menu.m_busyUntil, Now() + 1.0f);
+    EXPECT_EQ(Played(), Sounds{"sounds/music.wav@1"});
+    EXPECT_EQ(sound::Channel(1).file, "sounds/music.wav");
 }
 
 TEST_F(MainMenuTest, KeysDuringAWaitCountOnlyIfStillHeldAfterIt) {
