@@ -22,7 +22,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFullSpeed = 100.0f;
-constexpr float kLanes[3] = {10.0f, 0.0f, -10.0f};
+const std::vector<float> kLanes = {10.0f, 0.0f, -10.0f};
+constexpr uint32_t kEveryLane = 0x7; // a bit for each start lane
 // Start positions within one frame's travel, so that the rows meet the frames at every phase.
 constexpr float kPhases[3] = {0.0f, kFullSpeed* kFrame / 3.0f, kFullSpeed* kFrame * 2.0f / 3.0f};
 
@@ -52,12 +53,14 @@ std::vector<CTrackObject*> ObstaclesOf(const test::BuiltLevel& level, float befo
     return obstacles;
 }
 
-// What of a car changes while it drives without touching anything.
+// What of a car changes while it drives without touching anything, and the start lanes (one bit
+// each) from which the car can be in that state.
 struct CarState {
     TrackObjectData data;
     float laneFrom = 0.0f;
     float laneTo = 0.0f;
     float laneArrivalTime = 0.0f;
+    uint32_t starts = 0;
 };
 
 using StateKey = std::array<uint32_t, 5>;
@@ -88,23 +91,21 @@ class LaneSearch {
         m_car.m_data = &m_carData;
     }
 
-    Frontier Start(float lane, float z) {
-        m_globals.m_clock.m_now = 10.0f;
-        m_car.Reset();
-        m_carData.m_position = {lane, 0.0f, z};
-        m_carData.m_state = PlayerRacing;
-        m_carData.m_flags |= FlagActiveCollider;
-        m_carData.m_speed = kFullSpeed;
-        m_car.m_minSpeed = 30.0f;
-        m_car.m_maxSpeed = kFullSpeed;
-        m_car.m_level = 6;
-        m_car.m_laneArrivalTime = kLongAgo;
-        return {{Save()}, m_globals.m_clock.m_now};
+    // A car at full speed at z, free to change lanes, in each of the lanes.
+    Frontier Start(const std::vector<float>& lanes, float z) {
+        Frontier frontier;
+        for (size_t i = 0; i < lanes.size(); ++i) {
+            frontier.states.push_back(StartIn(lanes[i], z));
+            frontier.states.back().starts = 1u << i;
+        }
+        frontier.now = m_globals.m_clock.m_now;
+        return frontier;
     }
 
-    // Drives every state on past untilZ among the obstacles (by rising z). False when every
-    // way has touched one.
-    bool DriveTo(Frontier& frontier, const std::vector<CTrackObject*>& obstacles, float untilZ) {
+    // Drives every state on past untilZ among the obstacles (by rising z). Returns the start
+    // lanes (their bits) from which some way has touched nothing.
+    uint32_t DriveTo(Frontier& frontier, const std::vector<CTrackObject*>& obstacles,
+                     float untilZ) {
         m_globals.m_clock.m_now = frontier.now;
         size_t first = 0;
         std::vector<CarState> next;
@@ -131,22 +132,44 @@ class LaneSearch {
                         continue;
                     ForgetArrivalIfFree();
                     next.push_back(Save());
+                    next.back().starts = state.starts;
                 }
             }
+            // Merge equal states, with the start lanes of all of them.
             keys.clear();
             for (size_t i = 0; i < next.size(); ++i)
                 keys.emplace_back(KeyOf(next[i]), i);
             std::sort(keys.begin(), keys.end());
             frontier.states.clear();
-            for (size_t i = 0; i < keys.size(); ++i)
-                if (i == 0 || keys[i].first != keys[i - 1].first)
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (i > 0 && keys[i].first == keys[i - 1].first)
+                    frontier.states.back().starts |= next[keys[i].second].starts;
+                else
                     frontier.states.push_back(next[keys[i].second]);
+            }
         }
         frontier.now = m_globals.m_clock.m_now;
-        return !frontier.states.empty();
+        uint32_t starts = 0;
+        for (const CarState& state : frontier.states)
+            starts |= state.starts;
+        return starts;
     }
 
   private:
+    CarState StartIn(float lane, float z) {
+        m_globals.m_clock.m_now = 10.0f;
+        m_car.Reset();
+        m_carData.m_position = {lane, 0.0f, z};
+        m_carData.m_state = PlayerRacing;
+        m_carData.m_flags |= FlagActiveCollider;
+        m_carData.m_speed = kFullSpeed;
+        m_car.m_minSpeed = 30.0f;
+        m_car.m_maxSpeed = kFullSpeed;
+        m_car.m_level = 6;
+        m_car.m_laneArrivalTime = kLongAgo;
+        return Save();
+    }
+
     void Hold(int key) {
         for (int slot : {int(KeyRight), int(KeyLeft)})
             m_globals.m_keys.SetUp(slot);
@@ -248,12 +271,11 @@ TEST_P(ShippedPairs, CanBeDrivenAtFullSpeedWithoutContact) {
         const auto alone = BuildPair(a, a);
         const auto first = ObstaclesOf(*alone, secondZ);
         std::vector<Frontier> entries;
-        for (float lane : kLanes)
-            for (float phase : kPhases) {
-                entries.push_back(search.Start(lane, phase));
-                EXPECT_TRUE(search.DriveTo(entries.back(), first, secondZ - 20.0f))
-                    << "segment " << i << " entered at x = " << lane << ", z = " << phase;
-            }
+        for (float phase : kPhases) {
+            entries.push_back(search.Start(kLanes, phase));
+            EXPECT_EQ(search.DriveTo(entries.back(), first, secondZ - 20.0f), kEveryLane)
+                << "segment " << i << " entered at z = " << phase;
+        }
         for (int j = 0; j < m_shipped.m_segmentCount; ++j) {
             const auto level = BuildPair(a, *m_shipped.m_segments[j]);
             std::vector<CTrackObject*> second;
@@ -266,8 +288,8 @@ TEST_P(ShippedPairs, CanBeDrivenAtFullSpeedWithoutContact) {
             const float endZ = second.back()->m_data->m_position.m_z + 10.0f;
             for (size_t e = 0; e < entries.size(); ++e) {
                 Frontier frontier = entries[e];
-                EXPECT_TRUE(frontier.states.empty() || search.DriveTo(frontier, second, endZ))
-                    << "segments " << i << " then " << j << ", entry " << e;
+                EXPECT_EQ(search.DriveTo(frontier, second, endZ), kEveryLane)
+                    << "segments " << i << " then " << j << " entered at z = " << kPhases[e];
             }
         }
     }
@@ -283,8 +305,8 @@ TEST_F(ShippedLevels, BuiltLevelsCanBeDrivenAtFullSpeedWithoutContact) {
             CTrackObject** objects = m_shipped.BuildObjects(level);
             const test::BuiltLevel built(objects, m_shipped.GetObjectCount());
             const auto obstacles = ObstaclesOf(built, m_shipped.GetLength());
-            Frontier frontier = search.Start(0.0f, 0.0f);
-            EXPECT_TRUE(search.DriveTo(frontier, obstacles, m_shipped.GetLength()))
+            Frontier frontier = search.Start({0.0f}, 0.0f);
+            EXPECT_EQ(search.DriveTo(frontier, obstacles, m_shipped.GetLength()), 1u)
                 << "level " << level << ", draw " << draw;
         }
     }
@@ -314,8 +336,8 @@ TEST_F(ShippedLevels, SearchFindsWayOnlyWhereThereIsOne) {
             segment.AddRow(new LevelRow(row));
         const auto level = BuildPair(segment, segment);
         const float secondZ = g_segmentGap + c.rows.size() * kRowSpacing;
-        Frontier frontier = search.Start(0.0f, 0.0f);
-        EXPECT_EQ(search.DriveTo(frontier, ObstaclesOf(*level, secondZ), secondZ), c.passable)
+        Frontier frontier = search.Start({0.0f}, 0.0f);
+        EXPECT_EQ(search.DriveTo(frontier, ObstaclesOf(*level, secondZ), secondZ) != 0, c.passable)
             << c.rows.size() << " rows";
     }
 }
