@@ -5,6 +5,7 @@
 
 #include "game/Collision.h"
 #include "game/PlayerCar.h"
+#include "tests/game/GameSoundLog.h"
 #include "tests/support/GameGlobals.h"
 
 namespace {
@@ -118,6 +119,30 @@ TEST_F(CoinsAndObstacles, OnlyPlayerTakesCoinsButAnythingTakesObstacles) {
     EXPECT_EQ(obstacleData.m_flags, 0x40u);
     coin->OnCollide(&m_car);
     EXPECT_EQ(coinData.m_flags, 0x40u);
+}
+
+TEST_F(CoinsAndObstacles, ContactsWithCarPlayHitSounds) {
+    test::GameSoundLog sounds;
+    ASSERT_TRUE(sounds.Started());
+    TrackObjectData coinData, obstacleData, otherData;
+    const auto coin = Make<CCoin>(coinData, {0.0f, -2.0f, 5.0f});
+    const auto obstacle = Make<CObstacle>(obstacleData, {0.0f, 0.0f, 4.0f});
+    const auto other = Make<CCoin>(otherData, {});
+    CTrackObject* objects[] = {coin.get()};
+    CollideWithAll(&m_car, objects, 1);
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sounds/hitcoin.wav"});
+    CollideWithAll(&m_car, objects, 1); // taken off: no second contact
+    EXPECT_TRUE(sounds.Played().empty());
+    objects[0] = obstacle.get();
+    CollideWithAll(&m_car, objects, 1);
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sounds/hitobstacle.wav"});
+
+    TrackObjectData secondData;
+    const auto second = Make<CObstacle>(secondData, {});
+    second->OnCollide(other.get());
+    other->OnCollide(second.get());
+    EXPECT_TRUE(sounds.Played().empty());
+    EXPECT_EQ(secondData.m_flags, 0x40u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/CoinsAndObstacles.h"
+#include "tests/game/GameSoundLog.h"
 #include "tests/support/GameGlobals.h"
 
 namespace {
@@ -234,6 +235,70 @@ TEST_F(PlayerCar, CountsCoinsAndIgnoresOtherKinds) {
     m_car.OnCollide(&m_car);
     EXPECT_EQ(m_car.m_coins, 2);
     EXPECT_EQ(m_data.m_state, PlayerStarting);
+}
+
+TEST_F(PlayerCar, AnnouncesLaneChangesByBeepAtTargetAndLaneNameOnEarlyLevels) {
+    using Files = std::vector<std::string>;
+    struct Case {
+        int level;
+        float x;
+        std::vector<int> keys;
+        Files files;
+        std::vector<float> beepAt; // x of each lane beep
+    };
+    const std::string beep = "sounds/beep4.wav";
+    const Case cases[] = {
+        {1, 0.0f, {KeyRight}, {beep, "sounds/rightlane.wav"}, {10.0f}},
+        {5, 0.0f, {KeyLeft}, {beep, "sounds/leftlane.wav"}, {-10.0f}},
+        {5, 10.0f, {KeyLeft}, {beep, "sounds/centerlane.wav"}, {0.0f}},
+        {3, -10.0f, {KeyRight}, {beep, "sounds/centerlane.wav"}, {0.0f}},
+        {6, 0.0f, {KeyRight}, {beep}, {10.0f}},
+        {30, -10.0f, {KeyRight}, {beep}, {0.0f}},
+        {1,
+         0.0f,
+         {KeyRight, KeyLeft},
+         {beep, "sounds/rightlane.wav", beep, "sounds/leftlane.wav"},
+         {10.0f, -10.0f}},
+        {1, 10.0f, {KeyRight}, {}, {}},
+        {1, -10.0f, {KeyLeft}, {}, {}},
+    };
+    test::GameSoundLog sounds;
+    ASSERT_TRUE(sounds.Started());
+    for (const Case& c : cases) {
+        m_car.Reset();
+        Race();
+        m_car.m_level = c.level;
+        m_data.m_position = {c.x, 0.0f, 200.0f};
+        m_globals.Step(0.02f);
+        m_globals.Hold(c.keys);
+        m_car.HandleInput();
+        size_t beeps = 0;
+        for (size_t n = 0; n < c.files.size(); ++n) {
+            if (c.files[n] != beep)
+                continue;
+            const Vec3 at = sounds.PositionOf(n);
+            EXPECT_EQ(at.m_x, c.beepAt[beeps++]) << "level " << c.level << ", x = " << c.x;
+            EXPECT_FLOAT_EQ(at.m_z, 200.0f + 100.0f * 0.02f); // one frame ahead
+        }
+        EXPECT_EQ(sounds.Played(), c.files) << "level " << c.level << ", x = " << c.x;
+    }
+}
+
+TEST_F(PlayerCar, BeepsOnArrivalAlsoAfterCrashMidChange) {
+    test::GameSoundLog sounds;
+    ASSERT_TRUE(sounds.Started());
+    Race();
+    m_car.m_level = 9;
+    Frame(0.05f, {KeyRight});
+    Crash();
+    sounds.Played();
+    Frame(0.05f);
+    EXPECT_TRUE(sounds.Played().empty());
+    Frame(0.06f);
+    EXPECT_EQ(m_data.m_position.m_x, 10.0f);
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sounds/beep1.wav"});
+    Frame(0.05f);
+    EXPECT_TRUE(sounds.Played().empty());
 }
 
 } // namespace
