@@ -37,7 +37,7 @@ double SpeakEmbedded(const std::string& utf8) {
         stream->Queue(block, count);
         samples += count;
     });
-    if (!spoken || !stream)
+    if (!spoken || !stream || !stream->IsOpen())
         return 0.0;
     stream->WaitUntilPlayed();
     return static_cast<double>(samples) / embedded::SampleRate();

@@ -43,6 +43,20 @@ TEST_F(DispatcherTest, SaysEachTextThroughTheDaemonAndWaitsForItsEnd) {
     EXPECT_FALSE(mixer::IsStarted()); // the embedded voice stayed unused
 }
 
+// Game tests measure or skip speech and must not depend on a daemon that happens to run.
+TEST_F(DispatcherTest, TestModesNeverReachTheDaemon) {
+    test::FakeDispatcher daemon;
+    ASSERT_TRUE(daemon.Running()) << daemon.Problem();
+    speech::SetMode(speech::Mode::MeasureOnly);
+    speech::Speak("Level 3");
+    speech::SetMode(speech::Mode::Silent);
+    speech::Speak("Level 3");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_GT(heard[0].seconds, 0.3);
+    EXPECT_EQ(heard[1].seconds, 0.0);
+    EXPECT_EQ(daemon.Said(), "");
+}
+
 // A daemon that goes away mid-game, while it speaks or between two texts: the call in progress
 // returns, and the game speaks on with the embedded voice.
 class DispatcherLost : public DispatcherTest, public ::testing::WithParamInterface<bool> {};
