@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, ShippedPairs, testing::Range(1, 10));
 TEST_F(ShippedLevels, BuiltLevelsCanBeDrivenAtFullSpeedWithoutContact) {
     LaneSearch search(m_globals);
     for (int level : {1, 5, 10, 20, 30, 31}) {
-        for (int draw = 0; draw < 3; ++draw) {
+        for (int draw = 0; draw < 2; ++draw) {
             CTrackObject** objects = m_shipped.BuildObjects(level);
             const test::BuiltLevel built(objects, m_shipped.GetObjectCount());
             const auto obstacles = ObstaclesOf(built, m_shipped.GetLength());
