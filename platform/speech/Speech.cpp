@@ -7,7 +7,6 @@
 #include "platform/speech/PcmStream.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 
 namespace platform::speech {
@@ -17,7 +16,7 @@ namespace {
 struct Settings {
     Mode mode = Mode::Normal;
     Observer observer;
-    std::optional<bool> dispatcherEnabled;
+    bool dispatcherEnabled = true;
 };
 
 Settings& TheSettings() {
@@ -44,11 +43,7 @@ double SpeakEmbedded(const std::string& utf8) {
 }
 
 bool DispatcherEnabled() {
-    const std::optional<bool>& set = TheSettings().dispatcherEnabled;
-    if (set)
-        return *set;
-    const char* off = std::getenv("ZINDREL_NO_SPEECH_DISPATCHER");
-    return off == nullptr || *off == '\0';
+    return TheSettings().dispatcherEnabled;
 }
 
 // The player's speech-dispatcher where it answers, else the embedded voice.

@@ -27,9 +27,9 @@ Mode CurrentMode();
 using Observer = std::function<void(const std::string& text, double seconds)>;
 void SetObserver(Observer observer);
 
-// Whether Speak may use a speech-dispatcher at all. On by default unless the environment variable
-// ZINDREL_NO_SPEECH_DISPATCHER is set (to anything but ""), so that tests are deterministic on
-// machines where a player's speech-dispatcher runs. Only MeasureOnly and Silent never use it.
+// Whether Speak may use a speech-dispatcher at all; on by default. Tests switch it off to be
+// deterministic on machines where a player's speech-dispatcher runs. MeasureOnly and Silent never
+// use it.
 void SetDispatcherEnabled(bool enabled);
 
 } // namespace platform::speech

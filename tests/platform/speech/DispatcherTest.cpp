@@ -21,13 +21,7 @@ namespace {
 namespace speech = platform::speech;
 namespace mixer = platform::mixer;
 
-class DispatcherTest : public test::SpeechObserved {
-  protected:
-    void SetUp() override {
-        unsetenv("ZINDREL_NO_SPEECH_DISPATCHER");
-        SpeechObserved::SetUp();
-    }
-};
+class DispatcherTest : public test::SpeechObserved {};
 
 TEST_F(DispatcherTest, SaysEachTextThroughTheDaemonAndWaitsForItsEnd) {
     test::FakeDispatcher daemon;
@@ -92,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DispatcherLost, ::testing::Values(true, false),
                          });
 
 // Where speech-dispatcher is not to be used or does not answer, the embedded voice speaks.
-enum class Without { Daemon, SilentDaemon, SwitchedOff, SwitchedOffByEnvironment };
+enum class Without { Daemon, SilentDaemon, SwitchedOff };
 
 class DispatcherFallback : public DispatcherTest, public ::testing::WithParamInterface<Without> {};
 
@@ -120,10 +114,6 @@ TEST_P(DispatcherFallback, SpeaksWithTheEmbeddedVoice) {
         daemon.emplace();
         speech::SetDispatcherEnabled(false);
         break;
-    case Without::SwitchedOffByEnvironment:
-        daemon.emplace();
-        setenv("ZINDREL_NO_SPEECH_DISPATCHER", "1", 1);
-        break;
     }
     if (daemon) {
         ASSERT_TRUE(daemon->Running()) << daemon->Problem();
@@ -146,13 +136,13 @@ TEST_P(DispatcherFallback, SpeaksWithTheEmbeddedVoice) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Without>& info) {
-    const char* names[] = {"NoDaemon", "SilentDaemon", "SwitchedOff", "SwitchedOffByEnvironment"};
+    const char* names[] = {"NoDaemon", "SilentDaemon", "SwitchedOff"};
     return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DispatcherFallback,
                          ::testing::Values(Without::Daemon, Without::SilentDaemon,
-                                           Without::SwitchedOff, Without::SwitchedOffByEnvironment),
+                                           Without::SwitchedOff),
                          CaseName);
 
 } // namespace
