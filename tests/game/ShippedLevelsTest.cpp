@@ -25,7 +25,8 @@ constexpr float kFullSpeed = 100.0f;
 const std::vector<float> kLanes = {10.0f, 0.0f, -10.0f};
 constexpr uint32_t kEveryLane = 0x7; // a bit for each start lane
 // Start positions within one frame's travel, so that the rows meet the frames at every phase.
-constexpr float kPhases[3] = {0.0f, kFullSpeed* kFrame / 3.0f, kFullSpeed* kFrame * 2.0f / 3.0f};
+constexpr float kFrameTravel = kFullSpeed * kFrame;
+constexpr float kPhases[3] = {0.0f, kFrameTravel / 3.0f, kFrameTravel * 2.0f / 3.0f};
 
 void LoadShipped(CLevelData& data) {
     const std::string saved = g_levelFileName;
