@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/GameFlow.h"
+#include "tests/support/GameGlobals.h"
+#include "tests/support/TempDir.h"
+
+namespace test {
+
+// A whole game run frame by frame in a folder of its own: the game's sound files as small tones,
+// a copy of the shipped level file and the given score file. The mixer runs on its loopback
+// device and is rendered along with the simulated clock; speech is measured, not played, and
+// every speech makes the next frame later by its length, as a speech that blocks a frame does.
+class WholeGame : public InTempDir {
+  public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit WholeGame(const std::string& highScores);
+    WholeGame(const WholeGame&) = delete;
+    WholeGame& operator=(const WholeGame&) = delete;
+    ~WholeGame();
+
+    // One frame of the game with exactly these keys held.
+    void Frame(std::vector<int> keys = {});
+    // Frames with these keys held until the given time has passed.
+    void Run(float seconds, std::vector<int> keys = {});
+    // Holds the keys for one frame, then releases them for one.
+    void Press(std::vector<int> keys);
+
+    float Now() const { return m_globals.m_clock.m_now; }
+
+    GameGlobals m_globals;
+    CGameFlow m_flow;
+    // Every text spoken, in order.
+    std::vector<std::string> m_spoken;
+
+  private:
+    double m_speechSeconds = 0.0; // spoken during the last frame
+};
+
+} // namespace test
