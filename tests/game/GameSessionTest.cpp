@@ -257,6 +257,26 @@ TEST_F(Session, PassedLevelIsScoredThenTheNextCarriesTheLives) {
     EXPECT_EQ(Car().m_lives, 2);
 }
 
+TEST_F(Session, EscapeHeldFromTheLevelEndPausesTheNextCountdownThenGivesUp) {
+    UseLevel(kCoinRows);
+    m_globals.Hold({KeyUp});
+    RunUntilState(SessionLevelComplete);
+    const int score = m_session.m_score;
+    m_globals.Hold({KeyEscape});
+    RunUntilState(SessionStartLevel, 6.0f);
+    Frame();
+    EXPECT_EQ(m_session.m_state, SessionCountdown);
+    Frame();
+    EXPECT_EQ(m_session.m_state, SessionPaused);
+    EXPECT_EQ(m_session.m_resumeState, SessionCountdown);
+    const float pausedAt = Now();
+    // The first level's score beats place 1, so giving up leads to the initials.
+    RunUntilState(SessionEnterInitials, 1.0f);
+    EXPECT_GT(Now() - pausedAt, 0.5f);
+    EXPECT_EQ(m_session.m_score, score);
+    EXPECT_EQ(m_session.m_level, 2);
+}
+
 TEST_F(Session, FourthCrashWithoutAQualifyingScoreEndsTheGame) {
     UseLevel(kWallRows);
     RunUntilState(SessionRacing);
