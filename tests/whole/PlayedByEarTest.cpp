@@ -9,9 +9,13 @@
 
 namespace {
 
-TEST(PlayedByEar, PassesLevelsOneAndTwoWithLivesLeft) {
+// Each tick count draws other levels from the same file.
+class PlayedByEar : public testing::TestWithParam<int32_t> {};
+
+TEST_P(PlayedByEar, PassesLevelsOneAndTwoWithLivesLeft) {
     test::WholeGame game("1 ANN. 5000\r\n2 BOB. 4000\r\n3 CAT. 3000\r\n4 DAN. 2000\r\n"
-                         "5 EVE. 1000\r\n");
+                         "5 EVE. 1000\r\n",
+                         GetParam());
     // Through the menu to a game at level 1: Down to "Start Game", Space, Space.
     game.Frame();
     game.Run(1.7f);
@@ -37,5 +41,7 @@ TEST(PlayedByEar, PassesLevelsOneAndTwoWithLivesLeft) {
     RecordProperty("lives", session.m_lives);
     RecordProperty("score", session.m_score);
 }
+
+INSTANTIATE_TEST_SUITE_P(Draws, PlayedByEar, testing::Values(1000, 4242, 77777, 123456789));
 
 } // namespace

@@ -12,7 +12,7 @@ namespace test {
 
 namespace speech = platform::speech;
 
-WholeGame::WholeGame(const std::string& highScores) {
+WholeGame::WholeGame(const std::string& highScores, int32_t tickCount) : m_globals(tickCount) {
     platform::mixer::StartLoopback();
     platform::sound::query::ClearPlayLog();
     WriteGameSounds(Path());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class WholeGame : public InTempDir {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit WholeGame(const std::string& highScores);
+    // The tick count, fixed for the whole run, decides the game's random draws.
+    explicit WholeGame(const std::string& highScores, int32_t tickCount = 1000);
     WholeGame(const WholeGame&) = delete;
     WholeGame& operator=(const WholeGame&) = delete;
     ~WholeGame();
