@@ -48,8 +48,13 @@ class Session : public testing::Test {
   protected:
     void SetUp() override {
         platform::speech::SetMode(platform::speech::Mode::Silent);
+        platform::speech::SetObserver([this](const std::string& text, double) {
+            m_spoken.push_back({text, g_clock->m_now, query::PlayLog().size()});
+        });
         test::WriteFile("highscores.kvh", kHighScores);
     }
+
+    void TearDown() override { platform::speech::SetObserver({}); }
 
     void UseLevel(const std::vector<std::string>& rows) {
         test::WriteFile("leveldata.kvl", LevelFile(rows));
@@ -57,6 +62,8 @@ class Session : public testing::Test {
 
     // One frame as the mode manager runs it.
     void Frame(float dt = kFrame) {
+        if (m_beforeFrame)
+            m_beforeFrame(dt);
         m_globals.Step(dt);
         m_session.Update();
         m_session.MoveObjects();
@@ -85,9 +92,18 @@ class Session : public testing::Test {
     CPlayerCar& Car() { return *static_cast<CPlayerCar*>(m_session.m_objects[0]); }
     float Now() const { return g_clock->m_now; }
 
+    // A text spoken, in the frame of the given time, after that many sounds had started.
+    struct Spoken {
+        std::string text;
+        float at;
+        size_t soundsBefore;
+    };
+
     test::InTempDir m_dir;
     test::GameGlobals m_globals;
     CGameSession m_session;
+    std::vector<Spoken> m_spoken;
+    std::function<void(float dt)> m_beforeFrame;
 };
 
 TEST(SessionConstruction, StartsAtItsLevelWithTheInitialValues) {
@@ -191,6 +207,126 @@ TEST(SessionCollisions, TouchOnlyCloserThanTheSumOfTheRadiiActiveFirst) {
     session.CollideWithAll(&car);
     EXPECT_EQ(log, (std::vector<std::string>{"car>closer", "closer>car"}));
     session.m_objects = nullptr; // not the session's to delete
+}
+
+// One deadline of the game's states, tried on a fresh game just before it, exactly at it and just
+// after it. Most act only later than their deadline; the countdown's end and the initials' key
+// repeats act at it already.
+struct DeadlineCase {
+    const char* name;
+    int state;
+    std::vector<int> keys;
+    std::function<void(CGameSession&, float deadline)> arm;
+    std::function<bool(const CGameSession&)> acted;
+    bool actsAtTheDeadline;
+};
+
+TEST_F(Session, DeadlinesActStrictlyLaterOrAtTheirTime) {
+    constexpr float kFar = 1.0e9f;
+    constexpr float kDeadline = 100.0f;
+    const std::vector<DeadlineCase> cases = {
+        {"countdown ends",
+         SessionCountdown,
+         {},
+         [](CGameSession& s, float t) { s.m_countdownEnd = t; },
+         [](const CGameSession& s) { return s.m_state == SessionRacing; },
+         true},
+        {"Escape gives up after 0.5 s of pause",
+         SessionPaused,
+         {KeyEscape},
+         [](CGameSession& s, float t) { s.m_pauseStart = t - 0.5f; },
+         [](const CGameSession& s) { return s.m_state != SessionPaused; },
+         false},
+        {"score spoken after a passed level",
+         SessionLevelComplete,
+         {},
+         [](CGameSession& s, float t) {
+             s.m_levelCompleteEntered = true;
+             s.m_nextScoreAnnouncement = t;
+             s.m_continueAllowedAt = kFar;
+         },
+         [](const CGameSession& s) { return s.m_nextScoreAnnouncement > kDeadline + 1.0f; },
+         false},
+        {"Space goes on after a passed level",
+         SessionLevelComplete,
+         {KeySpace},
+         [](CGameSession& s, float t) {
+             s.m_levelCompleteEntered = true;
+             s.m_nextScoreAnnouncement = kFar;
+             s.m_continueAllowedAt = t;
+         },
+         [](const CGameSession& s) { return s.m_state == SessionStartLevel; },
+         false},
+        {"initials spoken again",
+         SessionEnterInitials,
+         {},
+         [](CGameSession& s, float t) { s.m_nextInitialsAnnouncement = t; },
+         [](const CGameSession& s) { return s.m_nextInitialsAnnouncement > kDeadline + 1.0f; },
+         false},
+        {"Escape repeats in the initials",
+         SessionEnterInitials,
+         {KeyEscape},
+         [](CGameSession& s, float t) {
+             s.m_currentInitial = 2;
+             s.m_escapeRepeat = t;
+             s.m_nextInitialsAnnouncement = kFar;
+         },
+         [](const CGameSession& s) { return s.m_currentInitial == 1; },
+         true},
+        {"Space repeats in the initials",
+         SessionEnterInitials,
+         {KeySpace},
+         [](CGameSession& s, float t) {
+             s.m_spaceRepeat = t;
+             s.m_nextInitialsAnnouncement = kFar;
+         },
+         [](const CGameSession& s) { return s.m_currentInitial == 1; },
+         true},
+        {"Up repeats in the initials",
+         SessionEnterInitials,
+         {KeyUp},
+         [](CGameSession& s, float t) { s.m_upRepeat = t; },
+         [](const CGameSession& s) { return s.m_initials[0] == 'Z'; },
+         true},
+        {"Down repeats in the initials",
+         SessionEnterInitials,
+         {KeyDown},
+         [](CGameSession& s, float t) { s.m_downRepeat = t; },
+         [](const CGameSession& s) { return s.m_initials[0] == 'B'; },
+         true},
+        {"Escape leaves the game over",
+         SessionGameOver,
+         {KeyEscape},
+         [](CGameSession& s, float t) {
+             s.m_exitAllowedAt = t;
+             s.m_nextCreditsTime = kFar;
+         },
+         [](const CGameSession& s) { return s.m_state == SessionFinished; },
+         false},
+        {"credits start again",
+         SessionGameOver,
+         {},
+         [](CGameSession& s, float t) {
+             s.m_exitAllowedAt = kFar;
+             s.m_nextCreditsTime = t;
+         },
+         [](const CGameSession& s) { return s.m_nextCreditsTime > kDeadline + 1.0f; },
+         false},
+    };
+    for (const DeadlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (float now :
+             {std::nextafter(kDeadline, 0.0f), kDeadline, std::nextafter(kDeadline, kFar)}) {
+            CGameSession session;
+            session.m_state = c.state;
+            c.arm(session, kDeadline);
+            m_globals.m_clock.m_now = now;
+            m_globals.Hold(c.keys);
+            session.Update();
+            const bool expected = now > kDeadline || (now == kDeadline && c.actsAtTheDeadline);
+            EXPECT_EQ(c.acted(session), expected) << "at " << now - kDeadline << " s";
+        }
+    }
 }
 
 TEST_F(Session, LoadsBuildsCountsDownThreeSecondsAndRaces) {
@@ -357,6 +493,27 @@ TEST_F(SessionInitials, AreEnteredAndSubmittedIntoTheRewrittenFile) {
     RunUntilState(SessionFinished, 0.2f);
 }
 
+TEST_F(SessionInitials, AreSpokenAtOnceEveryFiveSecondsAndAfterEachChange) {
+    DieWithScore(1500);
+    m_spoken.clear();
+    Frame();
+    const float enteredAt = Now();
+    RunUntil([&] { return m_spoken.size() == 2; }, 6.0f);
+    ASSERT_EQ(m_spoken.size(), 2u);
+    EXPECT_EQ(m_spoken[0].text, "A.A.A.");
+    EXPECT_EQ(m_spoken[0].at, enteredAt);
+    EXPECT_EQ(m_spoken[1].text, "A.A.A.");
+    EXPECT_GT(m_spoken[1].at, enteredAt + 5.0f);
+    EXPECT_LE(m_spoken[1].at - kFrame, enteredAt + 5.0f);
+
+    Press({KeyDown});
+    Press({KeySpace});
+    Press({KeyUp});
+    ASSERT_EQ(m_spoken.size(), 4u);
+    EXPECT_EQ(m_spoken[2].text, "B.A.A.");
+    EXPECT_EQ(m_spoken[3].text, "B.Z.A.");
+}
+
 TEST_F(SessionInitials, EscapeStepsBackAndAtTheFirstInitialGivesUp) {
     DieWithScore(1500);
     Press({KeySpace});
@@ -480,6 +637,15 @@ class SessionHeard : public Session {
         return {};
     }
 
+    // Mixes along with the simulated clock, so that sounds end and free their channels.
+    void MixAlong() {
+        m_beforeFrame = [](float dt) {
+            std::vector<float> mix(
+                2 * static_cast<size_t>(std::lround(dt * platform::mixer::kSampleRate)));
+            platform::mixer::Render(mix.data(), static_cast<int>(mix.size() / 2));
+        };
+    }
+
     static int Starts(const std::string& file) {
         int n = 0;
         for (const query::PlayRecord& record : query::PlayLog())
@@ -508,6 +674,38 @@ TEST_F(SessionHeard, PauseCueIsHeldFromTheCountdownAndHeardAtOnceInTheRace) {
     EXPECT_TRUE(cue.playing);
     EXPECT_FALSE(cue.paused);
     EXPECT_TRUE(query::Channel(0).paused);
+}
+
+TEST_F(SessionHeard, PassedLevelCuesTwiceThenSpeaksTheScoreBeforeTheNextPrompt) {
+    MixAlong();
+    UseLevel(kCoinRows);
+    m_globals.Hold({KeyUp});
+    RunUntilState(SessionLevelComplete);
+    EXPECT_EQ(Starts("sounds/levelend.wav"), 1);
+    m_spoken.clear();
+    Frame();
+    EXPECT_EQ(Starts("sounds/levelend.wav"), 2) << "again as the screen begins";
+    const float enteredAt = Now();
+
+    RunFor(15.0f);
+    ASSERT_EQ(m_spoken.size(), 2u);
+    for (const Spoken& spoken : m_spoken)
+        EXPECT_EQ(spoken.text, std::to_string(m_session.m_score));
+    EXPECT_GT(m_spoken[0].at, enteredAt + 3.5f);
+    EXPECT_LE(m_spoken[0].at - kFrame, enteredAt + 3.5f);
+    EXPECT_GT(m_spoken[1].at, m_spoken[0].at + 10.0f);
+    EXPECT_LE(m_spoken[1].at - kFrame, m_spoken[0].at + 10.0f);
+    // Each prompt to go on starts after its score has been said.
+    const std::vector<query::PlayRecord>& log = query::PlayLog();
+    std::vector<size_t> prompts;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].file == "sounds/startnext.wav")
+            prompts.push_back(i);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_GE(prompts[0], m_spoken[0].soundsBefore);
+    EXPECT_LT(prompts[0], m_spoken[1].soundsBefore);
+    EXPECT_GE(prompts[1], m_spoken[1].soundsBefore);
+    EXPECT_EQ(m_session.m_state, SessionLevelComplete) << "neither Space nor Escape held";
 }
 
 TEST_F(SessionHeard, DeathWithoutAQualifyingScoreStartsTheCreditsAtOnce) {
