@@ -708,6 +708,42 @@ TEST_F(SessionHeard, PassedLevelCuesTwiceThenSpeaksTheScoreBeforeTheNextPrompt) 
     EXPECT_EQ(m_session.m_state, SessionLevelComplete) << "neither Space nor Escape held";
 }
 
+// Every way a race ends in the initials or game over.
+struct RaceEndCase {
+    const char* name;
+    bool crash; // or give up from the pause
+    int score;
+    const char* heard; // the cue that follows, heard at once over the paused race
+    const char* held;  // a cue held paused with the race, or none
+};
+
+class RaceEnd : public SessionHeard, public testing::WithParamInterface<RaceEndCase> {};
+
+TEST_P(RaceEnd, TheCueThatFollowsIsHeardAtOnce) {
+    const RaceEndCase c = GetParam();
+    UseLevel(c.crash ? kWallRows : kCoinRows);
+    RunUntilState(SessionRacing);
+    m_session.m_score = c.score;
+    if (!c.crash)
+        m_globals.Hold({KeyEscape});
+    RunUntil([&] { return m_session.m_state > SessionPaused; }, 60.0f);
+    const query::ChannelState heard = LastStarted(c.heard);
+    EXPECT_TRUE(heard.playing);
+    EXPECT_FALSE(heard.paused);
+    if (c.held != nullptr) {
+        EXPECT_TRUE(LastStarted(c.held).paused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RaceEnd,
+    testing::Values(
+        RaceEndCase{"DeathQualifying", true, 1500, "sounds/firstinitial.wav", "sounds/death.wav"},
+        RaceEndCase{"Death", true, 0, "sounds/death.wav", nullptr},
+        RaceEndCase{"GivenUpQualifying", false, 1500, "sounds/firstinitial.wav", nullptr},
+        RaceEndCase{"GivenUp", false, 0, "sounds/death.wav", nullptr}),
+    [](const testing::TestParamInfo<RaceEndCase>& info) { return info.param.name; });
+
 TEST_F(SessionHeard, DeathWithoutAQualifyingScoreStartsTheCreditsAtOnce) {
     UseLevel(kWallRows);
     RunUntilState(SessionRacing);
