@@ -55,19 +55,32 @@ const std::vector<const LevelSegment*>* ListFor(const ClassLists& lists, int dif
     return nullptr;
 }
 
-// Whether some segment that the level can draw adds rows; without one no level could ever
-// reach its length.
+// The class that a draw r of 0..99 gives with these weights.
+int ClassOfDraw(const float weights[kClassCount], int r) {
+    float total = 0.0f;
+    for (int k = 0; k < kClassCount; ++k)
+        total += weights[k];
+    if (total == 0.0f)
+        return 1;
+    float sum = 0.0f;
+    for (int k = 1; k < kClassCount; ++k) {
+        sum += weights[k - 1];
+        if (static_cast<float>(r) <= 100.0f * sum / total)
+            return k;
+    }
+    return kClassCount;
+}
+
+// Whether some draw of the level takes a segment that adds rows; without one no level could
+// ever reach its length. A class of a small weight may lie between two draws and never come up
+// (class 6 at level 14, class 9 at level 24), so the draws themselves are tried.
 bool CanDrawRows(const ClassLists& lists, int level) {
     float weights[kClassCount];
     ClassWeights(level, weights);
-    for (int k = 1; k <= kClassCount; ++k) {
-        const bool drawable = weights[k - 1] > 0.0f || (level < 1 && k == 1);
-        if (!drawable)
-            continue;
-        for (const LevelSegment* segment : *ListFor(lists, k))
+    for (int r = 0; r < 100; ++r)
+        for (const LevelSegment* segment : *ListFor(lists, ClassOfDraw(weights, r)))
             if (segment->m_rowCount > 0)
                 return true;
-    }
     return false;
 }
 
@@ -84,19 +97,7 @@ void Place(std::vector<CTrackObject*>& objects, CTrackObject* object, Vec3 posit
 int CLevelData::PickDifficulty(int level) {
     float weights[kClassCount];
     ClassWeights(level, weights);
-    const int r = MixedRandom() % 100;
-    float total = 0.0f;
-    for (float w : weights)
-        total += w;
-    if (total == 0.0f)
-        return 1;
-    float sum = 0.0f;
-    for (int k = 1; k < kClassCount; ++k) {
-        sum += weights[k - 1];
-        if (static_cast<float>(r) <= 100.0f * sum / total)
-            return k;
-    }
-    return kClassCount;
+    return ClassOfDraw(weights, MixedRandom() % 100);
 }
 
 CTrackObject** CLevelData::BuildObjects(int level) {

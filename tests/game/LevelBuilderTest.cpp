@@ -236,10 +236,13 @@ TEST_F(LevelBuilder, EndsWhenNoDrawableSegmentAddsRows) {
         float length;
     };
     // Class 9 is never drawn at level 1, and class 1 never falls back to it while class 1
-    // holds segments.
+    // holds segments. Class 6 at level 14 and class 9 at level 24 have a weight, but too small
+    // a share for any draw of 0..99 to reach them.
     // The empty segment's gap comes before the first row at 40.
-    for (Case c : {Case{1, 0, 2, 30.0f}, Case{30, 0, 2, 30.0f}, Case{1, 9, 2, 30.0f},
-                   Case{30, 9, 302, 40.0f + 2990.0f + 30.0f}}) {
+    for (Case c :
+         {Case{1, 0, 2, 30.0f}, Case{30, 0, 2, 30.0f}, Case{1, 9, 2, 30.0f}, Case{14, 6, 2, 30.0f},
+          Case{24, 9, 2, 30.0f}, Case{25, 9, 302, 40.0f + 2990.0f + 30.0f},
+          Case{30, 9, 302, 40.0f + 2990.0f + 30.0f}}) {
         CLevelData data;
         data.AddSegment(new LevelSegment);
         data.m_segments[0]->m_difficulty = 1;
