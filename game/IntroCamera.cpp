@@ -7,7 +7,7 @@ namespace {
 
 constexpr float kApproachRate = 3.0f;
 constexpr float kFlyInTime = 3.0f;
-// Longer frames would overshoot the target, so they leave the camera where it is.
+// A frame this long or longer (a stall, a long speech) leaves the camera where it is.
 constexpr float kLongestStep = 0.1f;
 
 } // namespace

@@ -26,6 +26,9 @@ float JustAfter(float time) {
 
 namespace sound = platform::sound::query;
 
+// What the menu leaves loaded when it ends: the three samples that FreeMenuSounds keeps.
+constexpr int kKeptMenuSounds = 3;
+
 // The menu in a folder with the game's sound files as small tones, heard through the sound
 // library on the loopback output, and its speech recorded.
 class MainMenuTest : public testing::Test {
@@ -68,6 +71,14 @@ class MainMenuTest : public testing::Test {
 
     float Now() const { return m_globals.m_clock.m_now; }
 
+    // The sounds loaded beside the menu's own, which earlier tests in the same process may have
+    // left; leaves the menu set as a freed menu leaves it, so only the kept samples stay.
+    int LoadedBesideMenu() {
+        LoadMenuSounds();
+        FreeMenuSounds();
+        return sound::LoadedCount() - kKeptMenuSounds;
+    }
+
     // Through the title and its wait, until the main menu has played its instructions.
     void ToMainMenu() {
         FramesUntil([this] { return m_menu.m_instructionsPlayed; });
@@ -91,9 +102,6 @@ class MainMenuTest : public testing::Test {
 
 using Texts = std::vector<std::string>;
 using Sounds = std::vector<std::string>;
-
-// What the menu leaves loaded when it ends: the three samples that FreeMenuSounds keeps.
-constexpr int kKeptMenuSounds = 3;
 
 TEST_F(MainMenuTest, StartsAtTitleWithEverythingCleared) {
     EXPECT_EQ(m_menu.m_state, MenuTitle);
@@ -279,6 +287,7 @@ struct QuitCase {
 class MainMenuQuit : public MainMenuTest, public testing::WithParamInterface<QuitCase> {};
 
 TEST_P(MainMenuQuit, QuitsAtOnce) {
+    const int beside = LoadedBesideMenu();
     ToMainMenu();
     Played();
     m_menu.m_selection = GetParam().selection;
@@ -289,7 +298,7 @@ TEST_P(MainMenuQuit, QuitsAtOnce) {
     EXPECT_EQ(Played(), Sounds{});
     // The menu set is freed: the music stops, three samples stay loaded.
     EXPECT_FALSE(sound::Channel(1).playing);
-    EXPECT_EQ(sound::LoadedCount(), kKeptMenuSounds);
+    EXPECT_EQ(sound::LoadedCount(), beside + kKeptMenuSounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -383,6 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 TEST_F(MainMenuTest, LevelIsKeptWhenLeavingTheChooserAndCountsWithSpace) {
+    const int beside = LoadedBesideMenu();
     ToMainMenu();
     Choose(1);
     EXPECT_EQ(m_menu.m_state, MenuChooseLevel);
@@ -403,7 +413,7 @@ TEST_F(MainMenuTest, LevelIsKeptWhenLeavingTheChooserAndCountsWithSpace) {
     EXPECT_EQ(m_menu.m_level, 5);
     // The menu set is freed first, but the beep stays loaded and is heard.
     EXPECT_EQ(Played(), Sounds{"sounds/beep4.wav@0"});
-    EXPECT_EQ(sound::LoadedCount(), kKeptMenuSounds);
+    EXPECT_EQ(sound::LoadedCount(), beside + kKeptMenuSounds);
     EXPECT_FALSE(sound::Channel(1).playing);
 }
 
