@@ -107,8 +107,10 @@ bool OpenLoopback() {
 
 bool OpenSdl(const char* driver) {
     State& s = S();
+    // Over SDL_AUDIODRIVER too: a driver named there that cannot open must not keep the fallback
+    // from running.
     if (driver != nullptr)
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zindrel");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -36,6 +37,12 @@ float Peak(const std::vector<float>& block) {
     return peak;
 }
 
+void ExpectMixAdvancesInRealTime() {
+    const uint64_t before = mixer::FramesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(mixer::FramesRendered(), before + mixer::kSampleRate / 20);
+}
+
 TEST(Mixer, LoopbackRendersWhatOpenAlPlays) {
     ASSERT_TRUE(mixer::StartLoopback());
     EXPECT_EQ(mixer::CurrentOutput(), mixer::Output::Loopback);
@@ -62,9 +69,14 @@ TEST(Mixer, StartKeepsRunningOutputAndAdvancesInRealTime) {
     EXPECT_TRUE(mixer::Start());
     EXPECT_EQ(mixer::CurrentOutput(), output);
 
-    const uint64_t before = mixer::FramesRendered();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_GT(mixer::FramesRendered(), before + mixer::kSampleRate / 20);
+    ExpectMixAdvancesInRealTime();
+}
+
+TEST(Mixer, FallsBackToTheDummyDriverWhenTheNamedOneCannotOpen) {
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
+    ASSERT_TRUE(mixer::Start());
+    EXPECT_EQ(mixer::CurrentOutput(), mixer::Output::Dummy);
+    ExpectMixAdvancesInRealTime();
 }
 
 } // namespace
