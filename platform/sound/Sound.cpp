@@ -148,6 +148,8 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
     alSourcePlay(s);
 
     const int handle = HandleOf(index, c);
+    if (lib.log.size() >= query::kPlayLogLimit)
+        lib.log.erase(lib.log.begin(), lib.log.begin() + query::kPlayLogLimit / 2);
     lib.log.push_back({sample->file, handle, index, sample->mode, stream});
     return handle;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ struct PlayRecord {
     bool stream = false;
 };
 
-// Every sound started since the library was initialised or the log last cleared, in order.
+// Every sound started since the library was initialised or the log last cleared, in order. The
+// game never clears it, so once it holds kPlayLogLimit records the older half is dropped: a long
+// session keeps at least the latest kPlayLogLimit / 2 and never grows without end.
+constexpr std::size_t kPlayLogLimit = 65536;
 const std::vector<PlayRecord>& PlayLog();
 void ClearPlayLog();
 

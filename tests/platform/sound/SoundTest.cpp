@@ -145,6 +145,14 @@ TEST_F(SoundTest, PlayLogAndChannelQueriesTellWhatWasStarted) {
     EXPECT_EQ(active, (std::vector<int>{0, 1, 2}));
     query::ClearPlayLog();
     EXPECT_TRUE(query::PlayLog().empty());
+
+    // A long session that nothing clears keeps only the latest records.
+    for (size_t i = 0; i < query::kPlayLogLimit; ++i)
+        FSOUND_PlaySound(0, once);
+    const int latest = FSOUND_PlaySound(2, loop);
+    EXPECT_EQ(query::PlayLog().size(), query::kPlayLogLimit / 2 + 1);
+    EXPECT_EQ(query::PlayLog().back().channel, latest);
+    EXPECT_EQ(query::PlayLog().front().index, 0);
 }
 
 TEST_F(SoundTest, FreeChannelSkipsNamedAndPausedChannels) {
