@@ -10,6 +10,17 @@ if(ZINDREL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for coverage, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, so the fuzzers see bugs anywhere beneath them.
+if(ZINDREL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "ZINDREL_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(zindrel_target target)
     target_compile_options(${target} PRIVATE ${ZINDREL_WARNINGS})
 endfunction()
