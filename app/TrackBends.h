@@ -9,3 +9,14 @@ enum BendKind : int {
     BendRoll = 2,   // the cross-section turns about the axis x = 0, y = amplitude
     BendWave = 3,   // the track rises and falls
 };
+
+// The one amplitude and frequency (cycles per unit of z) that the track, the camera and the
+// objects must all share, or the objects leave the bent track.
+constexpr float kBendAmplitude = 60.0f;
+constexpr float kBendFrequency = 0.0007f;
+
+float SpiralOffsetX(float z, float frequency, float amplitude);
+float SpiralOffsetY(float z, float frequency, float amplitude);
+float WaveOffsetY(float z, float amplitude, float frequency);
+float RollOffsetX(float x, float y, float z, float amplitude, float frequency);
+float RollOffsetY(float x, float y, float z, float amplitude, float frequency);

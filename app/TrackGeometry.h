@@ -40,6 +40,16 @@ class CTrackGeometry {
     void BuildTunnel(int length);
     void FreeQuads();
 
+    void ApplyBend(float amplitude, float frequency, int kind);
+    void ApplySpiral(float yAmplitude, float xAmplitude, float frequency);
+    void ApplyRoll(float amplitude, float frequency);
+    void ApplyWave(float amplitude, float frequency);
+
+    // Under the kind of the last ApplyBend, for any point, with or without quads.
+    float GetOffsetX(float x, float y, float z, float amplitude, float frequency) const;
+    float GetOffsetY(float x, float y, float z, float amplitude, float frequency) const;
+    Vec3* GetUpVector(Vec3* out, float x, float y, float z, float amplitude, float frequency) const;
+
     TrackQuad* m_quads = nullptr;
     int m_quadCount = 0;
     int m_bendKind = BendNone;
