@@ -15,8 +15,8 @@ constexpr float kW = 0.7071f;   // the walls' normals, at 45 degrees into the tu
 constexpr int kPlainQuadsPerStep = 5;
 constexpr int kTunnelQuadsPerStep = 10;
 
-// Counted as the running value, not by division, so that every length gives the steps the
-// track has always had: the quads reach past the length by more than 0 and at most one step.
+// One step for every start z = 0, 20, 40, ... not beyond the length, so that the quads reach
+// past the end of the level by more than 0 and at most one step.
 int StepCount(int length) {
     int n = 0;
     for (float z = 0.0f; z <= static_cast<float>(length); z += kStep)
