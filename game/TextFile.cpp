@@ -136,8 +136,16 @@ CTextFileWriter::~CTextFileWriter() {
 void CTextFileWriter::WriteLine(const std::string& text) {
     if (m_stream == nullptr)
         return;
-    if (std::fwrite(text.data(), 1, text.size(), m_stream) != text.size() ||
-        std::fputs("\r\n", m_stream) == EOF || std::fflush(m_stream) != 0)
+    std::string line;
+    line.reserve(text.size() + 2);
+    for (char c : text) {
+        if (c == '\n')
+            line += '\r';
+        line += c;
+    }
+    line += "\r\n";
+    if (std::fwrite(line.data(), 1, line.size(), m_stream) != line.size() ||
+        std::fflush(m_stream) != 0)
         m_failed = true;
 }
 

@@ -26,8 +26,8 @@ class CTextFileReader {
     size_t m_lineCapacity = 0;
 };
 
-// Writes a text file line by line with CR LF line ends. The lines go to a temporary file beside
-// the target, which replaces the target only when the writer is closed after every write
+// Writes a text file line by line; every line feed becomes CR LF. The lines go to a temporary file
+// beside the target, which replaces the target only when the writer is closed after every write
 // succeeded, so an interrupted save never leaves a truncated file. A file that cannot be opened
 // for writing stops the program (exit code 3).
 class CTextFileWriter {

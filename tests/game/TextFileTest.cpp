@@ -95,9 +95,9 @@ TEST(TextFileWriter, WritesCrLfLinesAndReplacesWholeContent) {
         CTextFileWriter writer(path);
         writer.WriteLine("1 A.B.C. 2500");
         writer.WriteLine("");
-        writer.WriteLine("two\nlines");
+        writer.WriteLine("two\nlines\n");
     } // destroyed without Close
-    EXPECT_EQ(test::ReadFile(path), "1 A.B.C. 2500\r\n\r\ntwo\nlines\r\n");
+    EXPECT_EQ(test::ReadFile(path), "1 A.B.C. 2500\r\n\r\ntwo\r\nlines\r\n\r\n");
 
     CTextFileWriter writer(path);
     writer.WriteLine("x");
