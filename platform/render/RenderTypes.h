@@ -8,8 +8,6 @@
 // the numbers its callers pass. Everything the device does not name keeps the defaults of a
 // fresh device (see RenderDevice.h).
 
-using UINT = uint32_t;
-using DWORD = uint32_t;
 using D3DCOLOR = uint32_t; // 0xAARRGGBB
 
 // Flexible vertex format bits. The device draws two layouts (RenderDevice.h): LitVertex (0x112)

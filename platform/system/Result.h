@@ -6,6 +6,8 @@
 // callers compare against: 0 is success, a set top bit a failure.
 using HRESULT = int32_t;
 using BOOL = int;
+using UINT = uint32_t;
+using DWORD = uint32_t;
 
 // Macros, as other C libraries (libjpeg among them) define them too.
 #ifndef FALSE
