@@ -14,9 +14,11 @@ namespace {
 const char* const kScores = "1 ANN. 5000\r\n2 BOB. 4000\r\n3 CAT. 3000\r\n4 DAN. 2000\r\n"
                             "5 EVE. 1000\r\n";
 
-// Through the menu to a game at the level: Down to "Start Game", Space, Right until the level
-// is reached, Space.
-void StartGameAt(test::WholeGame& game, int level) {
+// Goes through the menu to a game at the level (Down to "Start Game", Space, Right until the
+// level is reached, Space), and lets the driver play until it has heard the end of that many
+// levels or the game has ended. Null if no game started.
+const CGameSession* PlayByEar(test::WholeGame& game, test::EarDriver& driver, int level,
+                              int levels) {
     game.Frame();
     game.Run(1.7f);
     game.Press({KeyDown});
@@ -26,15 +28,14 @@ void StartGameAt(test::WholeGame& game, int level) {
         game.Press({KeyRight});
     game.Frame({KeySpace});
     game.Frame();
-}
-
-// Lets the driver play until it has heard the end of that many levels, or the game has ended.
-void Drive(test::WholeGame& game, test::EarDriver& driver, int levels) {
+    if (game.m_flow.m_mode != FlowSession)
+        return nullptr;
     const CGameSession& session = *game.m_flow.m_session;
     const float start = game.Now();
     while (driver.m_levelsPassed < levels && game.Now() < start + 600.0f &&
            session.m_state != SessionGameOver && session.m_state != SessionEnterInitials)
         game.Frame(driver.Keys());
+    return &session;
 }
 
 // Each tick count draws other levels from the same file.
@@ -42,20 +43,16 @@ class PlayedByEar : public testing::TestWithParam<int32_t> {};
 
 TEST_P(PlayedByEar, PassesLevelsOneAndTwoWithLivesLeft) {
     test::WholeGame game(kScores, GetParam());
-    StartGameAt(game, 1);
-    ASSERT_EQ(game.m_flow.m_mode, FlowSession);
-    const CGameSession& session = *game.m_flow.m_session;
-
     test::EarDriver driver(KeyDown);
-    Drive(game, driver, 2);
-
+    const CGameSession* session = PlayByEar(game, driver, 1, 2);
+    ASSERT_NE(session, nullptr);
     EXPECT_EQ(driver.m_levelsPassed, 2);
-    EXPECT_EQ(session.m_state, SessionLevelComplete);
-    EXPECT_EQ(session.m_level, 2);
-    EXPECT_GT(session.m_lives, 0);
-    EXPECT_GT(session.m_score, 0);
-    RecordProperty("lives", session.m_lives);
-    RecordProperty("score", session.m_score);
+    EXPECT_EQ(session->m_state, SessionLevelComplete);
+    EXPECT_EQ(session->m_level, 2);
+    EXPECT_GT(session->m_lives, 0);
+    EXPECT_GT(session->m_score, 0);
+    RecordProperty("lives", session->m_lives);
+    RecordProperty("score", session->m_score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, PlayedByEar, testing::Values(1000, 4242, 77777, 123456789));
@@ -66,20 +63,16 @@ class PlayedByEarAtFullSpeed : public testing::TestWithParam<std::tuple<int, int
 TEST_P(PlayedByEarAtFullSpeed, PassesTheChosenLevelWithEveryLife) {
     const auto [level, tickCount] = GetParam();
     test::WholeGame game(kScores, tickCount);
-    StartGameAt(game, level);
-    ASSERT_EQ(game.m_flow.m_mode, FlowSession);
-    const CGameSession& session = *game.m_flow.m_session;
-
     test::EarDriver driver(KeyUp);
-    Drive(game, driver, 1);
-
+    const CGameSession* session = PlayByEar(game, driver, level, 1);
+    ASSERT_NE(session, nullptr);
     EXPECT_EQ(driver.m_levelsPassed, 1);
-    EXPECT_EQ(session.m_state, SessionLevelComplete);
-    EXPECT_EQ(session.m_level, level);
-    EXPECT_EQ(session.m_lives, 3);
+    EXPECT_EQ(session->m_state, SessionLevelComplete);
+    EXPECT_EQ(session->m_level, level);
+    EXPECT_EQ(session->m_lives, 3);
     // At 100 units per second from the end of the speed ramp, which costs about 2 s.
-    EXPECT_LT(session.m_raceTime, session.m_levelLength / 100.0f + 3.0f);
-    RecordProperty("score", session.m_score);
+    EXPECT_LT(session->m_raceTime, session->m_levelLength / 100.0f + 3.0f);
+    RecordProperty("score", session->m_score);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndDraws, PlayedByEarAtFullSpeed,
