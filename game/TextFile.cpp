@@ -171,7 +171,12 @@ void CTextFileWriter::WriteLine(const std::string& text) {
         m_written += line;
     if (std::fwrite(line.data(), 1, line.size(), m_stream) != line.size() ||
         std::fflush(m_stream) != 0)
-        m_failed = true;
+        Failed();
+}
+
+void CTextFileWriter::Failed() {
+    if (m_error == 0)
+        m_error = errno != 0 ? errno : EIO;
 }
 
 void CTextFileWriter::Close() {
@@ -183,11 +188,16 @@ void CTextFileWriter::Close() {
         std::fclose(stream);
         return;
     }
-    bool failed = m_failed || std::fflush(stream) != 0 || fsync(fileno(stream)) != 0;
-    failed = std::fclose(stream) != 0 || failed;
-    if (failed) {
-        // The new content could not be written whole; the old one stays.
+    if (std::fflush(stream) != 0 || fsync(fileno(stream)) != 0)
+        Failed();
+    if (std::fclose(stream) != 0)
+        Failed();
+    if (m_error != 0) {
         unlink(m_temporary.c_str());
+        // Without room for a second copy the lines still fit where the old ones were, as a
+        // plain save puts them; after any other failure the old content stays whole.
+        if (m_error == ENOSPC || m_error == EDQUOT)
+            WriteInPlace();
         return;
     }
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
@@ -204,8 +214,8 @@ void CTextFileWriter::Close() {
 }
 
 void CTextFileWriter::WriteInPlace() {
-    // The replace could not be finished (the folder became read-only, or another save took the
-    // temporary file): the lines go into the file itself, as a plain save puts them.
+    // The replace could not be finished (the folder became read-only, another save took the
+    // temporary file, the disk is full): the lines go into the file itself.
     const int file = open(m_fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (file < 0)
         CannotOpen(m_fileName, "writing", errno);

@@ -29,9 +29,10 @@ class CTextFileReader {
 // Writes a text file line by line; every line feed becomes CR LF. A file that cannot be opened
 // for writing stops the program (exit code 3). A file that the player owns, that has no other
 // name and that lies in a folder the player can write is replaced whole when the writer is
-// closed, through a temporary file beside it, so an interrupted save leaves the old content.
-// Every other file is written in place, each line as it comes, so that it keeps its owner, group
-// and links; so is an empty one, which has nothing to lose.
+// closed, through a temporary file beside it, so an interrupted save leaves the old content;
+// where the replace cannot finish (the rename fails, or the disk has no room for the copy) the
+// lines go into the file itself. Every other file is written in place, each line as it comes,
+// so that it keeps its owner, group and links; so is an empty one, which has nothing to lose.
 class CTextFileWriter {
   public:
     explicit CTextFileWriter(const std::string& fileName);
@@ -44,6 +45,7 @@ class CTextFileWriter {
 
   private:
     bool StartReplacing(int file);
+    void Failed(); // keeps the first error
     void WriteInPlace();
 
     FILE* m_stream = nullptr;
@@ -52,7 +54,7 @@ class CTextFileWriter {
     std::string m_target;
     std::string m_temporary;
     std::string m_written;
-    bool m_failed = false;
+    int m_error = 0;
 };
 
 // Splits a line into its words; whitespace is space, tab, LF, VT, FF and CR.

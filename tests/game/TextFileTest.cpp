@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -180,6 +183,37 @@ TEST(TextFileWriterDeathTest, FailedWriteLeavesOldFileAndNoTemporary) {
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(test::ReadFile(path), "1 OLD. 100\r\n");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"highscores.kvh"});
+}
+
+// On a small disk of its own, in a child with a mount table of its own, filled up: a copy of
+// the file has no room, but the lines fit where the old ones were.
+TEST(TextFileWriter, FullDiskStillGetsTheLinesWhereTheOldOnesWere) {
+    test::TempDir dir;
+    const std::string disk = dir.File("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            std::_Exit(77);
+        const std::string path = disk + "/highscores.kvh";
+        test::WriteFile(path, kOld);
+        FILE* filler = std::fopen((disk + "/filler").c_str(), "w");
+        while (filler != nullptr && std::fputc('x', filler) != EOF && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+        SaveNew(path);
+        const bool saved = test::ReadFile(path) == kNew &&
+                           NamesIn(disk) == std::vector<std::string>{"filler", "highscores.kvh"};
+        std::_Exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "the system lets the test make no disk of its own";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(TextFileWriter, TwoSavesAtOnceLeaveTheLastClosedWhole) {
