@@ -41,7 +41,8 @@ LRESULT SendMessageA(SDL_Window* window, UINT message, WPARAM wParam, LPARAM lPa
     return host != nullptr ? host->HandleMessage(window, message, wParam, lParam) : 0;
 }
 
-HostApplication::HostApplication() : m_timer(g_testClock) {}
+HostApplication::HostApplication()
+    : m_timer([] { return g_testClock ? g_testClock() : HostTimer::SteadySeconds(); }) {}
 
 RenderDevice* HostApplication::DeviceOfWindow(SDL_Window* window) {
     if (window == nullptr)

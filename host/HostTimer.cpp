@@ -2,14 +2,10 @@
 
 #include <chrono>
 
-namespace {
-
-double SteadySeconds() {
+double HostTimer::SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-} // namespace
 
 HostTimer::HostTimer(Clock clock) : m_clock(clock ? std::move(clock) : Clock(SteadySeconds)) {
     Reset();

@@ -17,6 +17,8 @@ class HostTimer {
     bool IsRunning() const { return m_running; }
     double AppSeconds() const;
     double Now() const { return m_clock(); }
+    // The clock used when none is given.
+    static double SteadySeconds();
 
   private:
     Clock m_clock;

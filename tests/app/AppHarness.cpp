@@ -1,0 +1,103 @@
+#include "tests/app/AppHarness.h"
+
+#include <SDL2/SDL.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "game/GameFlow.h"
+#include "platform/mixer/Mixer.h"
+#include "platform/sound/SoundQueries.h"
+#include "platform/system/RuntimeRandom.h"
+#include "platform/system/TickCount.h"
+#include "tests/support/OffscreenVideo.h"
+#include "tests/support/SoundFiles.h"
+
+namespace test {
+
+AppHarness::AppHarness(int extraKeyboards) {
+    UseOffscreenVideo();
+    platform::mixer::StartLoopback();
+    platform::sound::query::ClearPlayLog();
+    platform::ResetRuntimeRand();
+    platform::SetTickCountHook([] { return 1000; });
+    WriteGameSounds(Path());
+    std::filesystem::copy_file(ZINDREL_DATA_DIR "/leveldata.kvl", File("leveldata.kvl"));
+    std::filesystem::copy_file(ZINDREL_DATA_DIR "/highscores.kvh", File("highscores.kvh"));
+    setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
+    HostInputManager::SetExtraKeyboardsForTests(extraKeyboards);
+    HostApplication::SetClockForTests([this] { return m_now; });
+    m_app = std::make_unique<CGameApp>();
+}
+
+AppHarness::~AppHarness() {
+    if (!m_app->HasEnded())
+        SendMessageA(m_app->m_window, WM_CLOSE, 0, 0);
+    m_app.reset();
+    HostApplication::SetClockForTests({});
+    HostApplication::SetSettingsDialogForTests({});
+    HostInputManager::SetExtraKeyboardsForTests(0);
+    platform::SetTickCountHook({});
+}
+
+HRESULT AppHarness::Start() {
+    const HRESULT hr = m_app->Startup();
+    if (SUCCEEDED(hr))
+        Focus(true);
+    return hr;
+}
+
+void AppHarness::Frame(double dt) {
+    // The frame blocked by speech lasts as long as the speech.
+    m_now += dt + m_speech.TakeSeconds();
+    std::vector<float> mix(2 * static_cast<size_t>(std::lround(dt * platform::mixer::kSampleRate)));
+    platform::mixer::Render(mix.data(), static_cast<int>(mix.size() / 2));
+    m_app->StepFrame();
+}
+
+void AppHarness::Run(double seconds) {
+    const double end = m_now + seconds;
+    while (m_now < end && !m_app->HasEnded())
+        Frame();
+}
+
+void AppHarness::Key(SDL_Scancode key, bool pressed, bool repeat) {
+    SDL_Event event{};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(m_app->m_window);
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    event.key.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+
+void AppHarness::Tap(SDL_Scancode key) {
+    Key(key, true);
+    Frame();
+    Key(key, false);
+    Frame();
+}
+
+void AppHarness::Focus(bool focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(m_app->m_window);
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
+void AppHarness::StartGameAt(int level) {
+    CGameFlow& flow = *m_app->m_flow;
+    flow.DeleteMenu();
+    flow.m_chosenLevel = level;
+    flow.m_mode = FlowStartSession;
+}
+
+std::string AppHarness::SettingsFile() const {
+    return File("config/Brellwick/Zindrel.conf");
+}
+
+} // namespace test

@@ -1,0 +1,212 @@
+// The application's frame cycle: the real CGameApp on the offscreen driver, run frame by frame
+// from the test's clock.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "app/TrackGeometry.h"
+#include "game/GameClock.h"
+#include "game/GameFlow.h"
+#include "game/GameSession.h"
+#include "tests/app/AppHarness.h"
+
+namespace {
+
+class GameApp : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(S_OK, m_harness.Start()); }
+    CGameApp& App() { return m_harness.App(); }
+    CGameSession* Session() { return App().m_flow->m_session; }
+    // Frames until the game is in the state (at most the given time).
+    bool RunUntil(int state, double seconds = 10.0) {
+        const double end = m_harness.Now() + seconds;
+        while (m_harness.Now() < end) {
+            m_harness.Frame();
+            if (Session() != nullptr && Session()->m_state == state)
+                return true;
+        }
+        return false;
+    }
+
+    test::AppHarness m_harness;
+};
+
+TEST_F(GameApp, CopiesTheHostsTimesIntoTheGameClock) {
+    m_harness.Frame(0.25);
+    EXPECT_FLOAT_EQ(0.25f, g_clock->m_now);
+    EXPECT_FLOAT_EQ(0.25f, g_clock->m_frameTime);
+    m_harness.Frame(0.5);
+    EXPECT_FLOAT_EQ(0.75f, g_clock->m_now);
+    EXPECT_FLOAT_EQ(0.5f, g_clock->m_frameTime);
+    EXPECT_EQ(FlowMenu, App().m_flow->m_mode);
+}
+
+TEST_F(GameApp, AFrameInWhichNoTimeHasPassedIsSkipped) {
+    m_harness.Frame(0.25);
+    m_harness.Frame(0.0);
+    EXPECT_FLOAT_EQ(0.25f, g_clock->m_now);
+    EXPECT_FLOAT_EQ(0.25f, g_clock->m_frameTime);
+}
+
+TEST_F(GameApp, PausedTimeIsLeftOutOfTheGameTime) {
+    m_harness.Frame(1.0);
+    App().SetPaused(true);
+    m_harness.Frame(5.0); // no frame while paused
+    EXPECT_FLOAT_EQ(1.0f, g_clock->m_now);
+    App().SetPaused(false);
+    m_harness.Frame(0.5);
+    EXPECT_FLOAT_EQ(1.5f, g_clock->m_now);
+    EXPECT_FLOAT_EQ(0.5f, g_clock->m_frameTime);
+}
+
+TEST_F(GameApp, BuildsTheTrackInTheFirstCountdownFrameInTheLevelsStyle) {
+    m_harness.StartGameAt(3);
+    ASSERT_TRUE(RunUntil(SessionStartLevel));
+    EXPECT_FALSE(g_track->m_built);
+    m_harness.Frame();
+    ASSERT_EQ(SessionCountdown, Session()->m_state);
+    // Level 3: a dim tunnel with the wave, as long as the level.
+    EXPECT_TRUE(g_track->m_built);
+    EXPECT_EQ(BendWave, g_track->m_bendKind);
+    const int steps = static_cast<int>(Session()->m_levelLength) / 20 + 1;
+    EXPECT_EQ(10 * steps, g_track->m_quadCount);
+    EXPECT_EQ(0xFF646464u, App().m_ambientColour);
+    DWORD ambient = 0;
+    App().m_device->GetRenderState(D3DRS_AMBIENT, &ambient);
+    EXPECT_EQ(0xFF646464u, ambient);
+    ASSERT_NE(nullptr, App().m_trackVB);
+    EXPECT_EQ(sizeof(LitVertex) * 6 * g_track->m_quadCount, App().m_trackVB->Length());
+    EXPECT_FALSE(App().m_trackRebuildPending);
+}
+
+TEST_F(GameApp, APauseFromTheCountdownRebuildsNothing) {
+    m_harness.StartGameAt(1);
+    ASSERT_TRUE(RunUntil(SessionCountdown));
+    // A mark on the track that a rebuild would wipe out.
+    g_track->m_quads[0].m_corners[0].m_position.m_y = 123.0f;
+    const VertexBuffer* buffer = App().m_trackVB;
+    m_harness.Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(SessionPaused, Session()->m_state);
+    m_harness.Tap(SDL_SCANCODE_SPACE);
+    ASSERT_EQ(SessionCountdown, Session()->m_state);
+    m_harness.Run(0.5);
+    EXPECT_EQ(123.0f, g_track->m_quads[0].m_corners[0].m_position.m_y);
+    EXPECT_EQ(buffer, App().m_trackVB);
+}
+
+TEST_F(GameApp, TheNextLevelGetsItsOwnTrackInItsFirstCountdownFrame) {
+    m_harness.StartGameAt(1);
+    ASSERT_TRUE(RunUntil(SessionRacing));
+    EXPECT_EQ(BendNone, g_track->m_bendKind);
+    // The level is passed: the player is past every object.
+    Session()->m_objects[0]->m_data->m_position.m_z = Session()->m_levelLength + 1.0f;
+    ASSERT_TRUE(RunUntil(SessionLevelComplete));
+    m_harness.Run(4.6); // Space is taken from 4.5 s on
+    m_harness.Tap(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(RunUntil(SessionCountdown));
+    EXPECT_EQ(2, Session()->m_level);
+    EXPECT_EQ(0xFF646464u, App().m_ambientColour); // level 2: a dim tunnel
+}
+
+TEST_F(GameApp, TheTrackBufferLostWithTheDeviceIsBuiltAgainInTheNextGameFrame) {
+    m_harness.StartGameAt(1);
+    ASSERT_TRUE(RunUntil(SessionCountdown));
+    const std::vector<uint8_t> bytes = App().m_trackVB->Bytes();
+    App().m_trackVB->Release();
+    App().m_trackVB = nullptr;
+    m_harness.Frame();
+    ASSERT_NE(nullptr, App().m_trackVB);
+    EXPECT_EQ(bytes, App().m_trackVB->Bytes());
+}
+
+TEST_F(GameApp, QuittingClosesEverythingInsideTheFrameAndEndsTheLoopWithZero) {
+    m_harness.Frame();
+    App().m_flow->DeleteMenu();
+    App().m_flow->m_mode = FlowExit;
+    App().m_userInput.m_configureDisplayRequested = TRUE; // dropped: no window is left
+    int dialogs = 0;
+    HostApplication::SetSettingsDialogForTests([&dialogs] {
+        ++dialogs;
+        return SettingsChoice::Cancel;
+    });
+    // The loop's own clock moves on by a frame at every reading.
+    double now = m_harness.Now();
+    HostApplication::SetClockForTests([&now] { return now += 1.0 / 60.0; });
+    EXPECT_EQ(0, App().RunMessageLoop());
+    EXPECT_TRUE(App().HasEnded());
+    EXPECT_EQ(nullptr, App().m_window);
+    EXPECT_EQ(nullptr, App().m_device);
+    EXPECT_EQ(nullptr, App().m_inputManager);
+    EXPECT_FALSE(g_track->m_built);
+    EXPECT_EQ(0, dialogs);
+    EXPECT_EQ(FALSE, App().m_userInput.m_configureDisplayRequested);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(m_harness.SettingsFile()));
+}
+
+TEST_F(GameApp, TheSizeWrittenAtExitIsTheWindowsLast) {
+    SDL_SetWindowSize(App().m_window, 800, 600);
+    m_harness.Frame();
+    EXPECT_EQ(800u, App().m_backBufferInfo.Width);
+    EXPECT_EQ(600u, App().m_backBufferInfo.Height);
+    SendMessageA(App().m_window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(App().HasEnded());
+    EXPECT_EQ("Height=600\nWidth=800\n", test::ReadFile(m_harness.SettingsFile()));
+}
+
+TEST_F(GameApp, F2OpensTheSettingsInItsFrameAndTheMenuCommandInTheNext) {
+    int dialogs = 0;
+    int pausedWhileOpen = 0;
+    HostApplication::SetSettingsDialogForTests([&] {
+        ++dialogs;
+        pausedWhileOpen = App().PauseCount();
+        return SettingsChoice::Cancel;
+    });
+    m_harness.Frame();
+    m_harness.Key(SDL_SCANCODE_F2, true);
+    m_harness.Frame();
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(1, pausedWhileOpen);
+    EXPECT_EQ(0, App().PauseCount());
+
+    EXPECT_EQ(0, SendMessageA(App().m_window, WM_COMMAND, CommandConfigureDisplay, 0));
+    EXPECT_EQ(1, dialogs); // not from the message itself
+    m_harness.Frame();
+    EXPECT_EQ(2, dialogs);
+    m_harness.Frame();
+    EXPECT_EQ(2, dialogs);
+}
+
+TEST_F(GameApp, ASizeChosenInTheSettingsResetsTheDevice) {
+    HostApplication::SetSettingsDialogForTests([] { return SettingsChoice::Size1024x768; });
+    SendMessageA(App().m_window, WM_COMMAND, CommandConfigureDisplay, 0);
+    m_harness.Frame();
+    EXPECT_EQ(1024u, App().m_backBufferInfo.Width);
+    EXPECT_EQ(768u, App().m_backBufferInfo.Height);
+    Viewport viewport;
+    App().m_device->GetViewport(&viewport);
+    EXPECT_EQ(1024u, viewport.Width);
+    EXPECT_EQ(1024, App().m_clientArea.right);
+}
+
+TEST_F(GameApp, TheCloseBoxClosesWhateverTheGameIsDoing) {
+    m_harness.StartGameAt(1);
+    ASSERT_TRUE(RunUntil(SessionRacing));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(App().m_window);
+    SDL_PushEvent(&close);
+    m_harness.Frame();
+    EXPECT_TRUE(App().HasEnded());
+    EXPECT_EQ(FlowSession, App().m_flow->m_mode); // the game itself is not ended
+    EXPECT_TRUE(test::ReadFile(m_harness.SettingsFile()).find("Width=640") != std::string::npos);
+}
+
+TEST_F(GameApp, RendersNothingOnceTheGameHasEnded) {
+    m_harness.Frame();
+    EXPECT_EQ(S_OK, App().RenderFrame());
+    App().m_flow->m_mode = FlowExit;
+    EXPECT_EQ(E_FAIL, App().RenderFrame());
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// The game's keys as the keyboard gives them: SDL key events for the window, through the host's
+// keyboard device, read by the application once per frame into the six key slots.
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+#include "game/KeyState.h"
+#include "tests/app/AppHarness.h"
+
+namespace {
+
+class InputMapping : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(S_OK, m_harness.Start());
+        Poll(); // the first read takes the keyboard, which keeps changes from then on
+    }
+
+    // One frame's read of the keyboard.
+    void Poll() { App().PollInput(App().m_userInput); }
+    CGameApp& App() { return m_harness.App(); }
+    static bool Down(int slot) { return g_keys->IsDown(slot) != 0; }
+    static std::vector<int> Held() {
+        std::vector<int> held;
+        for (int slot = KeyUp; slot <= KeySpace; ++slot)
+            if (Down(slot))
+                held.push_back(slot);
+        return held;
+    }
+
+    test::AppHarness m_harness;
+};
+
+TEST_F(InputMapping, EachKeyHoldsItsSlotFromItsPressToItsRelease) {
+    const std::pair<SDL_Scancode, int> keys[] = {
+        {SDL_SCANCODE_LEFT, KeyLeft},   {SDL_SCANCODE_RIGHT, KeyRight},
+        {SDL_SCANCODE_UP, KeyUp},       {SDL_SCANCODE_DOWN, KeyDown},
+        {SDL_SCANCODE_SPACE, KeySpace}, {SDL_SCANCODE_ESCAPE, KeyEscape},
+    };
+    for (const auto& [key, slot] : keys) {
+        m_harness.Key(key, true);
+        Poll();
+        EXPECT_EQ(Held(), std::vector<int>{slot}) << slot;
+        Poll(); // no change: still held
+        EXPECT_EQ(Held(), std::vector<int>{slot}) << slot;
+        m_harness.Key(key, false);
+        Poll();
+        EXPECT_TRUE(Held().empty()) << slot;
+    }
+}
+
+TEST_F(InputMapping, KeysOutsideTheMapAndRepeatsChangeNothing) {
+    m_harness.Key(SDL_SCANCODE_A, true);
+    m_harness.Key(SDL_SCANCODE_RETURN, true);
+    // A repeat after the release is not a new press.
+    m_harness.Key(SDL_SCANCODE_UP, true);
+    m_harness.Key(SDL_SCANCODE_UP, false);
+    m_harness.Key(SDL_SCANCODE_UP, true, true);
+    Poll();
+    EXPECT_TRUE(Held().empty());
+}
+
+TEST_F(InputMapping, LeftAndRightTogetherHoldBoth) {
+    m_harness.Key(SDL_SCANCODE_LEFT, true);
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    Poll();
+    EXPECT_EQ(Held(), (std::vector<int>{KeyRight, KeyLeft}));
+}
+
+TEST_F(InputMapping, APressAndReleaseBetweenTwoReadsIsNotSeen) {
+    m_harness.Key(SDL_SCANCODE_SPACE, true);
+    m_harness.Key(SDL_SCANCODE_SPACE, false);
+    Poll();
+    EXPECT_FALSE(Down(KeySpace));
+}
+
+TEST_F(InputMapping, TenChangesAreReadPerFrameAndTheRestInTheNext) {
+    const SDL_Scancode keys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,
+                                 SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE};
+    for (SDL_Scancode key : keys)
+        m_harness.Key(key, true);
+    for (SDL_Scancode key : keys)
+        m_harness.Key(key, false);
+    Poll(); // six presses, then the first four releases
+    EXPECT_EQ(Held(), (std::vector<int>{KeyEscape, KeySpace}));
+    Poll();
+    EXPECT_TRUE(Held().empty());
+}
+
+TEST_F(InputMapping, F2AsksForTheSettingsOncePerPress) {
+    m_harness.Key(SDL_SCANCODE_F2, true);
+    Poll();
+    EXPECT_EQ(TRUE, App().m_userInput.m_configureDisplayRequested);
+    App().m_userInput.m_configureDisplayRequested = FALSE;
+    Poll(); // still held
+    EXPECT_EQ(FALSE, App().m_userInput.m_configureDisplayRequested);
+    m_harness.Key(SDL_SCANCODE_F2, false);
+    Poll();
+    EXPECT_EQ(FALSE, App().m_userInput.m_configureDisplayRequested);
+    m_harness.Key(SDL_SCANCODE_F2, true);
+    Poll();
+    EXPECT_EQ(TRUE, App().m_userInput.m_configureDisplayRequested);
+    EXPECT_TRUE(Held().empty());
+}
+
+TEST_F(InputMapping, AKeyHeldAcrossAPauseReadsReleasedUntilPressedAgain) {
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    Poll();
+    ASSERT_TRUE(Down(KeyRight));
+    App().SetPaused(true);
+    App().SetPaused(false);
+    Poll();
+    EXPECT_FALSE(Down(KeyRight));
+    m_harness.Key(SDL_SCANCODE_RIGHT, false);
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    Poll();
+    EXPECT_TRUE(Down(KeyRight));
+}
+
+TEST_F(InputMapping, WithoutTheFocusNothingIsReadAndHeldKeysStayAsTheyWere) {
+    m_harness.Key(SDL_SCANCODE_UP, true);
+    Poll();
+    m_harness.Focus(false);
+    m_harness.Key(SDL_SCANCODE_UP, false);
+    m_harness.Key(SDL_SCANCODE_SPACE, true);
+    Poll();
+    EXPECT_EQ(Held(), std::vector<int>{KeyUp});
+    // Back in the foreground the keyboard reports changes again, from the next read on.
+    m_harness.Focus(true);
+    Poll();
+    m_harness.Key(SDL_SCANCODE_UP, false);
+    Poll();
+    EXPECT_TRUE(Held().empty());
+}
+
+TEST_F(InputMapping, BeforeSetUpAndAfterCleanUpTheSlotsStayAsTheyAre) {
+    m_harness.Key(SDL_SCANCODE_DOWN, true);
+    Poll();
+    App().CleanUpInput();
+    EXPECT_EQ(nullptr, App().m_inputManager);
+    g_keys->SetDown(KeySpace);
+    Poll();
+    EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
+    App().SetPaused(true); // without a manager nothing is cleared
+    App().SetPaused(false);
+}
+
+// Two keyboards: a key is held while it is held on either.
+class TwoKeyboards : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(S_OK, m_harness.Start());
+        Poll();
+        HostInputDeviceEntry* entries = nullptr;
+        int count = 0;
+        App().m_inputManager->GetDevices(&entries, &count);
+        ASSERT_EQ(2, count);
+        m_second = entries[1].m_device;
+    }
+    void Poll() { App().PollInput(App().m_userInput); }
+    CGameApp& App() { return m_harness.App(); }
+
+    test::AppHarness m_harness{1};
+    InputDevice* m_second = nullptr;
+};
+
+TEST_F(TwoKeyboards, SpaceOnEitherHoldsItUntilReleasedOnBoth) {
+    m_second->InjectKey(SDL_SCANCODE_SPACE, true, 0);
+    Poll();
+    EXPECT_TRUE(g_keys->IsDown(KeySpace));
+    m_harness.Key(SDL_SCANCODE_SPACE, true);
+    m_second->InjectKey(SDL_SCANCODE_SPACE, false, 0);
+    Poll();
+    EXPECT_TRUE(g_keys->IsDown(KeySpace));
+    m_harness.Key(SDL_SCANCODE_SPACE, false);
+    Poll();
+    EXPECT_FALSE(g_keys->IsDown(KeySpace));
+}
+
+} // namespace
