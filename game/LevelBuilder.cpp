@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kClassCount = 9;
 constexpr int kMinimumRows = 300;
+// Segments without rows bring a level no nearer its 300 rows. Where nearly every segment that
+// can be drawn has none, or the only ones with rows lie beyond every draw (a list entry at 32767
+// or beyond, once the tick count has passed 32767), a level would take millions of draws or
+// never end, and its length would pass where z still steps by whole rows; so a level ends after
+// this many of them.
+constexpr int kMostDrawsWithoutRows = 10000;
 constexpr float kClassStep = 3.2222223f;
 // The reciprocal of two class steps: a class's weight rises from 0 to 100 over two steps.
 constexpr float kRampFactor = 0.15517241f;
@@ -41,16 +47,20 @@ void ClassWeights(int level, float weights[kClassCount]) {
     }
 }
 
-using ClassLists = std::vector<const LevelSegment*>[kClassCount];
+struct ClassList {
+    std::vector<const LevelSegment*> segments;
+    bool hasRows = false; // some segment of the list has rows
+};
+using ClassLists = ClassList[kClassCount];
 
 // The list a drawn class takes its segment from: its own, else the nearest filled one below,
 // else the nearest above. Null when every list is empty.
-const std::vector<const LevelSegment*>* ListFor(const ClassLists& lists, int difficulty) {
+const ClassList* ListFor(const ClassLists& lists, int difficulty) {
     for (int k = difficulty; k >= 1; --k)
-        if (!lists[k - 1].empty())
+        if (!lists[k - 1].segments.empty())
             return &lists[k - 1];
     for (int k = difficulty + 1; k <= kClassCount; ++k)
-        if (!lists[k - 1].empty())
+        if (!lists[k - 1].segments.empty())
             return &lists[k - 1];
     return nullptr;
 }
@@ -77,10 +87,11 @@ int ClassOfDraw(const float weights[kClassCount], int r) {
 bool CanDrawRows(const ClassLists& lists, int level) {
     float weights[kClassCount];
     ClassWeights(level, weights);
-    for (int r = 0; r < 100; ++r)
-        for (const LevelSegment* segment : *ListFor(lists, ClassOfDraw(weights, r)))
-            if (segment->m_rowCount > 0)
-                return true;
+    for (int r = 0; r < 100; ++r) {
+        const ClassList* list = ListFor(lists, ClassOfDraw(weights, r));
+        if (list != nullptr && list->hasRows)
+            return true;
+    }
     return false;
 }
 
@@ -101,27 +112,33 @@ int CLevelData::PickDifficulty(int level) {
 }
 
 CTrackObject** CLevelData::BuildObjects(int level) {
+    if (m_segmentCount == 0)
+        return nullptr;
     ClassLists lists;
     for (int i = 0; i < m_segmentCount; ++i) {
         const LevelSegment* segment = m_segments[i];
-        if (segment->m_difficulty >= 1 && segment->m_difficulty <= kClassCount)
-            lists[segment->m_difficulty - 1].push_back(segment);
+        if (segment->m_difficulty >= 1 && segment->m_difficulty <= kClassCount) {
+            ClassList& list = lists[segment->m_difficulty - 1];
+            list.segments.push_back(segment);
+            list.hasRows = list.hasRows || segment->m_rowCount > 0;
+        }
     }
-    // Only segments of difficulty 0 build as no segment at all.
-    if (ListFor(lists, 1) == nullptr)
-        return nullptr;
 
     std::vector<CTrackObject*> objects;
     Place(objects, new CPlayerCar, {});
     Place(objects, new CIntroCamera, {});
     float z = 0.0f;
     int rows = 0;
+    int drawsWithoutRows = 0;
     const bool canGrow = CanDrawRows(lists, level);
-    while (canGrow && rows < kMinimumRows) {
-        const std::vector<const LevelSegment*>& list = *ListFor(lists, PickDifficulty(level));
+    while (canGrow && rows < kMinimumRows && drawsWithoutRows < kMostDrawsWithoutRows) {
+        const std::vector<const LevelSegment*>& list =
+            ListFor(lists, PickDifficulty(level))->segments;
         const LevelSegment& segment = *list[MixedRandom() % static_cast<int>(list.size())];
         z += g_segmentGap;
         rows += segment.m_rowCount;
+        if (segment.m_rowCount == 0)
+            ++drawsWithoutRows;
         for (int i = 0; i < segment.m_rowCount; ++i) {
             const LevelRow& row = *segment.m_rows[i];
             for (int lane = 0; row.m_kind == RowLine && lane < 3; ++lane) {

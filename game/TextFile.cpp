@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,43 +89,67 @@ void CTextFileReader::Close() {
     m_stream = nullptr;
 }
 
-CTextFileWriter::CTextFileWriter(const std::string& fileName) {
-    std::error_code ignored;
-    // Replace the file a link points to, as writing through the link would.
-    m_target = std::filesystem::is_symlink(fileName, ignored)
-                   ? std::filesystem::canonical(fileName, ignored).string()
-                   : fileName;
-    if (m_target.empty())
-        m_target = fileName;
-
-    struct stat info {};
-    const bool exists = stat(m_target.c_str(), &info) == 0;
-    const int statError = exists ? 0 : errno;
-    if (exists && S_ISDIR(info.st_mode))
-        CannotOpen(fileName, "writing", EISDIR);
-    if (exists && access(m_target.c_str(), W_OK) != 0)
+CTextFileWriter::CTextFileWriter(const std::string& fileName) : m_fileName(fileName) {
+    // The open itself decides whether the file may be written, with the ids the player runs
+    // under (a score file shared through the group of a setgid program included).
+    const int file = open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0)
         CannotOpen(fileName, "writing", errno);
-    if (!exists && statError != ENOENT)
-        CannotOpen(fileName, "writing", statError);
-    if (!exists && access(FolderOf(m_target).c_str(), W_OK) != 0)
-        CannotOpen(fileName, "writing", errno);
-
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        m_temporary = m_target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 1000))
-            CannotOpen(fileName, "writing", errno);
+    if (StartReplacing(file)) {
+        close(file);
+        return;
     }
-    if (exists)
-        fchmod(fd, info.st_mode & 07777);
-    m_stream = fdopen(fd, "w");
+    // A device or a pipe cannot be truncated, nor need it be.
+    [[maybe_unused]] const int truncated = ftruncate(file, 0);
+    m_stream = fdopen(file, "w");
     if (m_stream == nullptr) {
         const int error = errno;
-        close(fd);
-        unlink(m_temporary.c_str());
+        close(file);
         CannotOpen(fileName, "writing", error);
     }
+}
+
+bool CTextFileWriter::StartReplacing(int file) {
+    // A replace gives the file the player as owner and drops its other names; only a file that
+    // loses nothing by it is replaced.
+    struct stat info {};
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0 ||
+        info.st_nlink != 1 || info.st_uid != geteuid())
+        return false;
+    // The path where links lead, as long as it still names the file just opened.
+    char* resolved = realpath(m_fileName.c_str(), nullptr);
+    if (resolved == nullptr)
+        return false;
+    const std::string target = resolved;
+    std::free(resolved);
+    struct stat there {};
+    if (stat(target.c_str(), &there) != 0 || there.st_dev != info.st_dev ||
+        there.st_ino != info.st_ino)
+        return false;
+
+    // One name for every save, so that saves cut short leave at most one file behind, which
+    // the next save removes.
+    const std::string temporary = target + ".tmp";
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    int fd = open(temporary.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0)
+        fd = open(temporary.c_str(), flags, 0600);
+    if (fd < 0)
+        return false; // the folder cannot be written
+    struct stat made {};
+    const bool same =
+        fstat(fd, &made) == 0 &&
+        (made.st_gid == info.st_gid || fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0) &&
+        fchmod(fd, info.st_mode & 07777) == 0;
+    m_stream = same ? fdopen(fd, "w") : nullptr;
+    if (m_stream == nullptr) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    m_target = target;
+    m_temporary = temporary;
+    return true;
 }
 
 CTextFileWriter::~CTextFileWriter() {
@@ -136,21 +159,50 @@ CTextFileWriter::~CTextFileWriter() {
 void CTextFileWriter::WriteLine(const std::string& text) {
     if (m_stream == nullptr)
         return;
-    if (std::fwrite(text.data(), 1, text.size(), m_stream) != text.size() ||
-        std::fputs("\r\n", m_stream) == EOF || std::fflush(m_stream) != 0)
-        m_failed = true;
+    std::string line;
+    line.reserve(text.size() + 2);
+    for (char c : text) {
+        if (c == '\n')
+            line += '\r';
+        line += c;
+    }
+    line += "\r\n";
+    if (!m_temporary.empty())
+        m_written += line;
+    if (std::fwrite(line.data(), 1, line.size(), m_stream) != line.size() ||
+        std::fflush(m_stream) != 0)
+        Failed();
+}
+
+void CTextFileWriter::Failed() {
+    if (m_error == 0)
+        m_error = errno != 0 ? errno : EIO;
 }
 
 void CTextFileWriter::Close() {
     if (m_stream == nullptr)
         return;
-    if (std::fflush(m_stream) != 0 || fsync(fileno(m_stream)) != 0)
-        m_failed = true;
-    if (std::fclose(m_stream) != 0)
-        m_failed = true;
+    FILE* stream = m_stream;
     m_stream = nullptr;
-    if (m_failed || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    if (m_temporary.empty()) {
+        std::fclose(stream);
+        return;
+    }
+    if (std::fflush(stream) != 0 || fsync(fileno(stream)) != 0)
+        Failed();
+    if (std::fclose(stream) != 0)
+        Failed();
+    if (m_error != 0) {
         unlink(m_temporary.c_str());
+        // Without room for a second copy the lines still fit where the old ones were, as a
+        // plain save puts them; after any other failure the old content stays whole.
+        if (m_error == ENOSPC || m_error == EDQUOT)
+            WriteInPlace();
+        return;
+    }
+    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        unlink(m_temporary.c_str());
+        WriteInPlace();
         return;
     }
     // Make the rename itself durable.
@@ -159,4 +211,21 @@ void CTextFileWriter::Close() {
         fsync(folder);
         close(folder);
     }
+}
+
+void CTextFileWriter::WriteInPlace() {
+    // The replace could not be finished (the folder became read-only, another save took the
+    // temporary file, the disk is full): the lines go into the file itself.
+    const int file = open(m_fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0)
+        CannotOpen(m_fileName, "writing", errno);
+    for (size_t done = 0; done < m_written.size();) {
+        const ssize_t n = write(file, m_written.data() + done, m_written.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // not reported, as with any failed write
+        done += static_cast<size_t>(n);
+    }
+    close(file);
 }

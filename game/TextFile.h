@@ -26,10 +26,13 @@ class CTextFileReader {
     size_t m_lineCapacity = 0;
 };
 
-// Writes a text file line by line with CR LF line ends. The lines go to a temporary file beside
-// the target, which replaces the target only when the writer is closed after every write
-// succeeded, so an interrupted save never leaves a truncated file. A file that cannot be opened
-// for writing stops the program (exit code 3).
+// Writes a text file line by line; every line feed becomes CR LF. A file that cannot be opened
+// for writing stops the program (exit code 3). A file that the player owns, that has no other
+// name and that lies in a folder the player can write is replaced whole when the writer is
+// closed, through a temporary file beside it, so an interrupted save leaves the old content;
+// where the replace cannot finish (the rename fails, or the disk has no room for the copy) the
+// lines go into the file itself. Every other file is written in place, each line as it comes,
+// so that it keeps its owner, group and links; so is an empty one, which has nothing to lose.
 class CTextFileWriter {
   public:
     explicit CTextFileWriter(const std::string& fileName);
@@ -41,10 +44,17 @@ class CTextFileWriter {
     void Close();
 
   private:
+    bool StartReplacing(int file);
+    void Failed(); // keeps the first error
+    void WriteInPlace();
+
     FILE* m_stream = nullptr;
+    std::string m_fileName;
+    // Only while replacing: the file's own path, the temporary file and what went into it.
     std::string m_target;
     std::string m_temporary;
-    bool m_failed = false;
+    std::string m_written;
+    int m_error = 0;
 };
 
 // Splits a line into its words; whitespace is space, tab, LF, VT, FF and CR.

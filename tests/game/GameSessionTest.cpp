@@ -617,6 +617,15 @@ TEST_F(Session, LevelWithoutObjectsRacesUntilThePlayerGivesUp) {
     RunUntilState(SessionGameOver, 1.0f);
 }
 
+TEST_F(Session, LevelOfSegmentsWithoutDifficultyEndsAtOnce) {
+    test::WriteFile("leveldata.kvl", "segment wall\r\nline B B B\r\nsegment end\r\n");
+    RunUntilState(SessionRacing);
+    EXPECT_EQ(m_session.m_objectCount, 2);
+    EXPECT_EQ(m_session.m_levelLength, 30.0f);
+    RunUntilState(SessionLevelComplete, 5.0f);
+    EXPECT_EQ(m_session.m_lives, 3);
+}
+
 // With the game's sounds, on the loopback output.
 class SessionHeard : public Session {
   protected:

@@ -29,4 +29,27 @@ void BuildShippedLevel(benchmark::State& state) {
 
 BENCHMARK(BuildShippedLevel)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 
+// The longest build: a level file of segments without rows whose one segment with rows lies
+// beyond every draw, which the builder gives up on after its last draw without rows.
+void BuildLevelThatNeverFillsUp(benchmark::State& state) {
+    test::GameGlobals globals(40000); // past 32767: no draw reaches entry 40000
+    CLevelData data;
+    for (int i = 0; i <= 40000; ++i) {
+        auto* segment = new LevelSegment;
+        segment->m_difficulty = 1;
+        if (i == 40000)
+            segment->AddRow(new LevelRow);
+        data.AddSegment(segment);
+    }
+    for (auto _ : state) {
+        CTrackObject** built = data.BuildObjects(1);
+        benchmark::DoNotOptimize(built);
+        state.PauseTiming();
+        { const test::BuiltLevel release(built, data.GetObjectCount()); }
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BuildLevelThatNeverFillsUp)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -6,6 +7,7 @@
 #include "game/LevelData.h"
 #include "game/PlayerCar.h"
 #include "platform/system/RuntimeRandom.h"
+#include "platform/system/TickCount.h"
 #include "tests/game/BuiltLevel.h"
 #include "tests/support/GameGlobals.h"
 
@@ -191,24 +193,29 @@ TEST_F(LevelBuilder, LevelWithoutCoinsOrObstaclesHasCarCameraAndLengthThirty) {
     EXPECT_EQ(m_data.GetLength(), 30.0f);
 }
 
-TEST_F(LevelBuilder, BuildsNothingWithoutUsableSegment) {
+TEST_F(LevelBuilder, BuildsNothingWithoutAnySegment) {
     const test::BuiltLevel none = Build(1);
     EXPECT_EQ(none.Objects(), nullptr);
     EXPECT_EQ(m_data.GetObjectCount(), 0);
     EXPECT_EQ(m_data.GetLength(), 0.0f);
+}
 
-    // Only difficulty 0, after an earlier build: as an empty list, and the counts stay.
-    CLevelData data;
-    data.AddSegment(Segment(1, {kCentreCoin}, 300));
-    {
-        CTrackObject** objects = data.BuildObjects(1);
-        const test::BuiltLevel first(objects, data.GetObjectCount());
+TEST_F(LevelBuilder, SegmentsOfDifficultyZeroOnlyBuildCarAndCamera) {
+    m_data.AddSegment(Segment(0, {kCentreCoin}, 300));
+    m_data.AddSegment(Segment(0, {Row(CellObstacle, CellObstacle, CellObstacle)}));
+    int draws = 0;
+    platform::SetRuntimeRandHook([&draws] {
+        ++draws;
+        return Draw(0);
+    });
+    for (int level : {1, 30}) {
+        const test::BuiltLevel level1 = Build(level);
+        ASSERT_EQ(m_data.GetObjectCount(), 2);
+        EXPECT_TRUE(level1[0]->IsPlayer());
+        EXPECT_EQ(level1[1]->m_data->m_kind, KindCamera);
+        EXPECT_EQ(m_data.GetLength(), 30.0f);
     }
-    data.m_segments[0]->m_difficulty = 0;
-    data.AddSegment(Segment(0, {kCentreCoin}));
-    EXPECT_EQ(data.BuildObjects(1), nullptr);
-    EXPECT_EQ(data.GetObjectCount(), 302);
-    EXPECT_EQ(data.GetLength(), 20.0f + 2990.0f + 30.0f);
+    EXPECT_EQ(draws, 0);
 }
 
 TEST_F(LevelBuilder, ClassWithoutSegmentsFallsBackBelowThenAbove) {
@@ -253,6 +260,35 @@ TEST_F(LevelBuilder, EndsWhenNoDrawableSegmentAddsRows) {
         const test::BuiltLevel level(objects, data.GetObjectCount());
         EXPECT_EQ(data.GetObjectCount(), c.objects) << "level " << c.level;
         EXPECT_EQ(data.GetLength(), c.length) << "level " << c.level;
+    }
+}
+
+// With the tick count past 32767 every draw is below 32767, so a list entry at 40000 is never
+// drawn, and the one at 19999 of 20001 only by one generator value in 32768.
+TEST_F(LevelBuilder, EndsPromptlyWhenSegmentsWithRowsAreRareOrOutOfReach) {
+    struct Case {
+        int emptyBefore;
+        int emptyAfter;
+    };
+    platform::SetTickCountHook([] { return 40000; });
+    int draws = 0;
+    platform::SetRuntimeRandHook([&draws, next = 0]() mutable {
+        ++draws;
+        return next++ % 32768;
+    });
+    for (Case c : {Case{40000, 0}, Case{19999, 1}}) {
+        CLevelData data;
+        for (int i = 0; i < c.emptyBefore + 1 + c.emptyAfter; ++i)
+            data.AddSegment(i == c.emptyBefore ? Segment(1, {kCentreCoin}) : Segment(1, {}));
+        draws = 0;
+        CTrackObject** objects = data.BuildObjects(1);
+        const test::BuiltLevel level(objects, data.GetObjectCount());
+        // Two draws for each segment: at most 10000 without rows and 300 with one.
+        EXPECT_LE(draws, 2 * (10000 + 300)) << c.emptyBefore;
+        const float lastZ = level[level.Count() - 1]->m_data->m_position.m_z;
+        EXPECT_EQ(data.GetLength(), lastZ + 30.0f);
+        for (int i = 2; i < level.Count(); ++i)
+            ASSERT_EQ(std::fmod(level[i]->m_data->m_position.m_z, 10.0f), 0.0f) << i;
     }
 }
 

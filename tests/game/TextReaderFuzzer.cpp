@@ -3,37 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "game/TextFile.h"
-
-namespace {
-
-std::string InputFile() {
-    static const std::string path = [] {
-        char name[] = "/tmp/zindrel-text-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-} // namespace
+#include "tests/support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = InputFile();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-
-    CTextFileReader reader(path);
+    CTextFileReader reader(test::WriteFuzzFile("text", data, size));
     size_t bytes = 0;
     while (!reader.AtEnd()) {
         for (const std::string& word : reader.ReadWords()) {

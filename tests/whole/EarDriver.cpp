@@ -16,8 +16,9 @@ namespace {
 namespace query = platform::sound::query;
 
 constexpr float kLaneWidth = 10.0f;
-// An obstacle nearer than this in the car's lane is dodged; at the slow speed the driver keeps
-// (30 units per second) a change across two lanes needs well under half of it.
+// An obstacle nearer than this in the car's lane is dodged. It is as far as the car goes at full
+// speed (100 units per second) in a change across two lanes with the pause between them (0.4 s);
+// at the slow speed (30) that change needs well under half of it.
 constexpr float kLookAhead = 40.0f;
 // The car (radius 3) still touches an obstacle (radius 2) that lies up to 5 units behind it.
 constexpr float kReach = 6.0f;
@@ -106,7 +107,7 @@ std::vector<int> EarDriver::Keys() {
     const float carZ = TrackZ(query::Listener().position);
     std::erase_if(m_obstacles, [&](const Obstacle& o) { return o.z - carZ < -2 * kReach; });
 
-    std::vector<int> keys = {KeyDown};
+    std::vector<int> keys = {m_speedKey};
     if (m_goOn)
         keys.push_back(KeySpace);
     if (!m_changing) {
