@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "host/HostFont.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ template <typename T> void ReleaseAndClear(T*& resource) {
 } // namespace
 
 HRESULT CGameApp::CreateDeviceResources() {
+    m_font->CreateDeviceResources(m_device);
     HRESULT hr = m_device->CreateVertexBuffer(4 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
                                               kScreenVertexFormat, D3DPOOL_MANAGED, &m_screenQuadVB,
                                               nullptr);
@@ -41,6 +43,7 @@ HRESULT CGameApp::RestoreDeviceResources() {
 
     m_device->LightEnable(0, TRUE);
     m_device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    m_font->RestoreDeviceResources();
 
     if (m_screenQuadVB != nullptr) {
         Viewport viewport;
@@ -66,6 +69,7 @@ HRESULT CGameApp::InvalidateDeviceResources() {
 }
 
 HRESULT CGameApp::DestroyDeviceResources() {
+    m_font->DestroyDeviceResources();
     ReleaseAndClear(m_coinCubeVB);
     ReleaseAndClear(m_obstacleCubeVB);
     ReleaseAndClear(m_trackVB);

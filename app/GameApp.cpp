@@ -5,6 +5,7 @@
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
 #include "game/KeyState.h"
+#include "host/HostFont.h"
 #include "host/HostPaint.h"
 #include "host/HostRegistry.h"
 
@@ -16,6 +17,7 @@ CGameApp::CGameApp() {
     m_fullscreenAtStart = false;
     m_cursorInFullscreen = false;
 
+    m_font = new HostFont("Impact", 48, FontItalic);
     g_clock = new GameClock;
     g_keys = new CKeyState;
     g_track = new CTrackGeometry;
@@ -142,6 +144,8 @@ void CGameApp::SetPaused(bool pause) {
 }
 
 HRESULT CGameApp::Shutdown() {
+    delete m_font;
+    m_font = nullptr;
     if (g_track->m_built)
         g_track->FreeQuads();
     g_track->m_built = false;

@@ -14,7 +14,7 @@ constexpr UINT DT_SINGLELINE = 0x20;
 BOOL GetClientRect(SDL_Window* window, ClientArea* area);
 // Null for a window without a device.
 HostDC* GetDC(SDL_Window* window);
-// The window's default look: dark text in the system's sans-serif face on a white background.
+// The window's default look: black text in the system's sans-serif face on white.
 // With DT_CENTER | DT_VCENTER | DT_SINGLELINE the line is centred in the area. length -1: up to
 // the terminating NUL. Returns the text's height in pixels, 0 when nothing was drawn.
 int DrawTextA(HostDC* dc, const char* text, int length, const ClientArea* area, UINT format);
