@@ -9,6 +9,10 @@ namespace test {
 // The game folder of this build.
 std::string GameFolder();
 
+// Every picture that the graphics generator makes, relative to the game folder: the eight
+// textures.
+std::vector<std::string> GameGraphicsFiles();
+
 // A sound file decoded by libsndfile, down-mixed to mono floats.
 struct DecodedSound {
     int rate = 0;

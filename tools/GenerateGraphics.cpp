@@ -1,0 +1,28 @@
+// Makes every picture of the game folder: zindrel_graphics <game folder>.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "tools/Bmp.h"
+#include "tools/GameGraphics.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: " << argv[0] << " <game folder>\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder / "graphics");
+        std::vector<tools::GraphicsFile> files = tools::TrackTextures();
+        for (tools::GraphicsFile& file : tools::CubeTextures())
+            files.push_back(std::move(file));
+        for (const tools::GraphicsFile& file : files)
+            tools::WriteBmp((folder / file.path).string(), file.picture);
+    } catch (const std::exception& e) {
+        std::cerr << argv[0] << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
