@@ -7,10 +7,13 @@
 
 namespace tools {
 
+enum class ImageFormat { Bmp, Jpeg };
+
 // One picture of the game folder, by its path relative to that folder.
 struct GraphicsFile {
     std::string path;
     Picture picture;
+    ImageFormat format = ImageFormat::Bmp;
 };
 
 // The six surfaces of the track: lane floor, the two lane lines, lower and upper tunnel walls,
@@ -19,5 +22,8 @@ std::vector<GraphicsFile> TrackTextures();
 
 // The faces of the obstacle and the coin cubes.
 std::vector<GraphicsFile> CubeTextures();
+
+// The menu screen's background.
+GraphicsFile MenuPicture();
 
 } // namespace tools

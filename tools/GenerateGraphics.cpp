@@ -6,6 +6,14 @@
 
 #include "tools/Bmp.h"
 #include "tools/GameGraphics.h"
+#include "tools/Jpeg.h"
+
+namespace {
+
+// High enough that the lettering of the menu shows no blocks.
+constexpr int kJpegQuality = 92;
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,8 +26,14 @@ int main(int argc, char** argv) {
         std::vector<tools::GraphicsFile> files = tools::TrackTextures();
         for (tools::GraphicsFile& file : tools::CubeTextures())
             files.push_back(std::move(file));
-        for (const tools::GraphicsFile& file : files)
-            tools::WriteBmp((folder / file.path).string(), file.picture);
+        files.push_back(tools::MenuPicture());
+        for (const tools::GraphicsFile& file : files) {
+            const std::string path = (folder / file.path).string();
+            if (file.format == tools::ImageFormat::Jpeg)
+                tools::WriteJpeg(path, file.picture, kJpegQuality);
+            else
+                tools::WriteBmp(path, file.picture);
+        }
     } catch (const std::exception& e) {
         std::cerr << argv[0] << ": " << e.what() << "\n";
         return 1;

@@ -12,8 +12,9 @@ std::string GameFolder() {
 
 std::vector<std::string> GameGraphicsFiles() {
     std::vector<std::string> files;
-    for (const char* name : {"minetex.bmp", "cointex.bmp", "yellowground.bmp", "line1.bmp",
-                             "line2.bmp", "woodfloor.bmp", "creteyell.bmp", "ceilingyellow.bmp"})
+    for (const char* name :
+         {"minetex.bmp", "cointex.bmp", "yellowground.bmp", "line1.bmp", "line2.bmp",
+          "woodfloor.bmp", "creteyell.bmp", "ceilingyellow.bmp", "menu.jpg"})
         files.push_back(std::string("graphics/") + name);
     return files;
 }

@@ -10,7 +10,7 @@ namespace test {
 std::string GameFolder();
 
 // Every picture that the graphics generator makes, relative to the game folder: the eight
-// textures.
+// textures and the menu's background.
 std::vector<std::string> GameGraphicsFiles();
 
 // A sound file decoded by libsndfile, down-mixed to mono floats.

@@ -3,8 +3,53 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 
 namespace test {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JumpOut(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// Decodes into `rgb` (3 bytes a pixel); false on any error. Holds only plain data, so that the
+// jump out of libjpeg skips no destructor.
+bool DecodeJpeg(FILE* file, unsigned char** rgb, int* width, int* height) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    *width = static_cast<int>(info.output_width);
+    *height = static_cast<int>(info.output_height);
+    *rgb = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(*width) * *height * 3));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = *rgb + static_cast<size_t>(info.output_scanline) * *width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
 
 DecodedPicture ReadBmp(const std::string& path) {
     DecodedPicture picture;
@@ -25,6 +70,28 @@ DecodedPicture ReadBmp(const std::string& path) {
                 {row[3 * x] / 255.0, row[3 * x + 1] / 255.0, row[3 * x + 2] / 255.0});
     }
     SDL_FreeSurface(rgb);
+    return picture;
+}
+
+DecodedPicture ReadJpeg(const std::string& path) {
+    DecodedPicture picture;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return picture;
+    unsigned char* rgb = nullptr;
+    int width = 0;
+    int height = 0;
+    const bool ok = DecodeJpeg(file, &rgb, &width, &height);
+    std::fclose(file);
+    if (ok) {
+        picture.width = width;
+        picture.height = height;
+        picture.bitsPerPixel = 24;
+        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+            picture.pixels.push_back(
+                {rgb[3 * i] / 255.0, rgb[3 * i + 1] / 255.0, rgb[3 * i + 2] / 255.0});
+    }
+    std::free(rgb);
     return picture;
 }
 

@@ -23,6 +23,8 @@ struct DecodedPicture {
 
 // Through SDL2's SDL_LoadBMP, as the game's texture loader reads BMP files.
 DecodedPicture ReadBmp(const std::string& path);
+// Through libjpeg.
+DecodedPicture ReadJpeg(const std::string& path);
 
 // Relative luminance, 0 (black) to 1 (white).
 double Luminance(Rgb c);
