@@ -26,4 +26,8 @@ std::vector<GraphicsFile> CubeTextures();
 // The menu screen's background.
 GraphicsFile MenuPicture();
 
+// The six faces of the sky box, and the mesh that names them ("graphics/skybox2kv.x", text).
+std::vector<GraphicsFile> SkyTextures();
+std::string SkyBoxMesh();
+
 } // namespace tools

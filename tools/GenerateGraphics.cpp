@@ -1,8 +1,10 @@
-// Makes every picture of the game folder: zindrel_graphics <game folder>.
+// Makes every picture of the game folder and the sky-box mesh: zindrel_graphics <game folder>.
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include "tools/Bmp.h"
 #include "tools/GameGraphics.h"
@@ -10,8 +12,15 @@
 
 namespace {
 
-// High enough that the lettering of the menu shows no blocks.
+// High enough that the lettering of the menu and the soft gradients of the sky show no blocks.
 constexpr int kJpegQuality = 92;
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+}
 
 } // namespace
 
@@ -27,6 +36,8 @@ int main(int argc, char** argv) {
         for (tools::GraphicsFile& file : tools::CubeTextures())
             files.push_back(std::move(file));
         files.push_back(tools::MenuPicture());
+        for (tools::GraphicsFile& file : tools::SkyTextures())
+            files.push_back(std::move(file));
         for (const tools::GraphicsFile& file : files) {
             const std::string path = (folder / file.path).string();
             if (file.format == tools::ImageFormat::Jpeg)
@@ -34,6 +45,7 @@ int main(int argc, char** argv) {
             else
                 tools::WriteBmp(path, file.picture);
         }
+        WriteText((folder / "graphics/skybox2kv.x").string(), tools::SkyBoxMesh());
     } catch (const std::exception& e) {
         std::cerr << argv[0] << ": " << e.what() << "\n";
         return 1;
