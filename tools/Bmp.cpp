@@ -1,24 +1,10 @@
 #include "tools/Bmp.h"
 
 #include <cstdint>
-#include <fstream>
-#include <stdexcept>
+
+#include "tools/FileBytes.h"
 
 namespace tools {
-
-namespace {
-
-void Put16(std::string& out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-void Put32(std::string& out, uint32_t v) {
-    Put16(out, static_cast<uint16_t>(v & 0xFFFF));
-    Put16(out, static_cast<uint16_t>(v >> 16));
-}
-
-} // namespace
 
 void WriteBmp(const std::string& path, const Picture& picture) {
     constexpr uint32_t kHeaderBytes = 14 + 40;
@@ -51,10 +37,7 @@ void WriteBmp(const std::string& path, const Picture& picture) {
         out.append(rowBytes - static_cast<uint32_t>(picture.width) * 3, '\0');
     }
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    WriteFile(path, out);
 }
 
 } // namespace tools

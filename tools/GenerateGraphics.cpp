@@ -2,11 +2,10 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <stdexcept>
 
 #include "tools/Bmp.h"
+#include "tools/FileBytes.h"
 #include "tools/GameGraphics.h"
 #include "tools/Jpeg.h"
 
@@ -14,13 +13,6 @@ namespace {
 
 // High enough that the lettering of the menu and the soft gradients of the sky show no blocks.
 constexpr int kJpegQuality = 92;
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-}
 
 } // namespace
 
@@ -45,7 +37,7 @@ int main(int argc, char** argv) {
             else
                 tools::WriteBmp(path, file.picture);
         }
-        WriteText((folder / "graphics/skybox2kv.x").string(), tools::SkyBoxMesh());
+        tools::WriteFile((folder / "graphics/skybox2kv.x").string(), tools::SkyBoxMesh());
     } catch (const std::exception& e) {
         std::cerr << argv[0] << ": " << e.what() << "\n";
         return 1;

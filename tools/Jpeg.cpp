@@ -3,10 +3,12 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <jpeglib.h>
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "tools/FileBytes.h"
 
 namespace tools {
 
@@ -74,17 +76,10 @@ void WriteJpeg(const std::string& path, const Picture& picture, int quality) {
     ErrorJump error{};
     const bool ok =
         Compress(rgb.data(), picture.width, picture.height, quality, &data, &size, error);
-    std::string bytes;
-    if (ok)
-        bytes.assign(reinterpret_cast<const char*>(data), size);
-    std::free(data);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(data, &std::free);
     if (!ok)
         throw std::runtime_error("jpeg: " + std::string(error.message));
-
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    WriteFile(path, {reinterpret_cast<const char*>(data), size});
 }
 
 } // namespace tools
