@@ -131,7 +131,7 @@ Colour Concrete(double u, double v) {
 // of every 10 units.
 Colour Ceiling(double u, double v) {
     const double blotches = Fractal(u * 6, v * 4, 5, {6, 4}, 51);
-    Colour c = Mix(Hex(0x604C1F), Hex(0x7A6329), 0.5 + 0.9 * blotches);
+    Colour c = Mix(Hex(0x604816), Hex(0x7C5E22), 0.5 + 0.9 * blotches);
     const Stone pore = Aggregate(u * 150, v * 110, {150, 110}, 52);
     c = c * (1.0 - 0.3 * pore.cover * (pore.tone < 0.25));
     c = c * (1.0 + 0.06 * Fractal(u * 120, v * 90, 2, {120, 90}, 53));
