@@ -1,11 +1,12 @@
 #include "tools/Mp3.h"
 
 #include <algorithm>
-#include <fstream>
 #include <lame/lame.h>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "tools/FileBytes.h"
 
 namespace tools {
 
@@ -54,10 +55,7 @@ void WriteMp3(const std::string& path, const Wave& wave) {
         throw std::runtime_error("mp3: no room for the encoder's tag");
     std::copy_n(tag.begin(), tagBytes, mp3.begin());
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    WriteFile(path, {reinterpret_cast<const char*>(mp3.data()), mp3.size()});
 }
 
 } // namespace tools

@@ -3,24 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <stdexcept>
+
+#include "tools/FileBytes.h"
 
 namespace tools {
-
-namespace {
-
-void Put16(std::string& out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-void Put32(std::string& out, uint32_t v) {
-    Put16(out, static_cast<uint16_t>(v & 0xFFFF));
-    Put16(out, static_cast<uint16_t>(v >> 16));
-}
-
-} // namespace
 
 std::vector<short> ToPcm16(const Wave& wave) {
     std::vector<short> pcm(wave.samples.size());
@@ -50,10 +36,7 @@ void WriteWav(const std::string& path, const Wave& wave) {
     for (short s : pcm)
         Put16(out, static_cast<uint16_t>(s));
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    WriteFile(path, out);
 }
 
 } // namespace tools

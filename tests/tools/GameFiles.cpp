@@ -10,6 +10,16 @@ std::string GameFolder() {
     return ZINDREL_GAME_DIR;
 }
 
+std::vector<std::string> GameGraphicsFiles() {
+    std::vector<std::string> files;
+    for (const char* name : {"minetex.bmp", "cointex.bmp", "yellowground.bmp", "line1.bmp",
+                             "line2.bmp", "woodfloor.bmp", "creteyell.bmp", "ceilingyellow.bmp",
+                             "menu.jpg", "skybox2kv.x", "skyfront.jpg", "skyright.jpg",
+                             "skyback.jpg", "skyleft.jpg", "skytop.jpg", "skybottom.jpg"})
+        files.push_back(std::string("graphics/") + name);
+    return files;
+}
+
 DecodedSound DecodeSound(const std::string& path) {
     DecodedSound sound;
     SF_INFO info{};

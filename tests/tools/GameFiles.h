@@ -9,6 +9,10 @@ namespace test {
 // The game folder of this build.
 std::string GameFolder();
 
+// Every picture and the sky-box mesh that the graphics generator makes, relative to the game
+// folder: the eight textures, the menu's background, the mesh and the six sky pictures it names.
+std::vector<std::string> GameGraphicsFiles();
+
 // A sound file decoded by libsndfile, down-mixed to mono floats.
 struct DecodedSound {
     int rate = 0;

@@ -13,9 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Generate(const std::string& folder) {
-    const std::string command = std::string("'") + ZINDREL_SOUND_GENERATOR + "' '" + folder + "'";
+void Generate(const char* generator, const std::string& folder) {
+    const std::string command = std::string("'") + generator + "' '" + folder + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+bool FailsWithAFileWhereItsFolderShouldBe(const char* generator, const char* folder) {
+    test::TempDir dir;
+    test::WriteFile(dir.File(folder), "a file where the folder should be");
+    const std::string command = std::string("'") + generator + "' '" + dir.Path() + "' 2>/dev/null";
+    return std::system(command.c_str()) != 0;
 }
 
 // Every file below the folder, relative to it, in order.
@@ -31,8 +38,8 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 TEST(SoundGenerator, MakesExactlyTheGamesFilesWithTheSameBytesEveryTime) {
     test::TempDir first;
     test::TempDir second;
-    Generate(first.Path());
-    Generate(second.Path());
+    Generate(ZINDREL_SOUND_GENERATOR, first.Path());
+    Generate(ZINDREL_SOUND_GENERATOR, second.Path());
 
     std::vector<std::string> expected;
     for (const test::SoundFile& sound : test::GameSoundFiles())
@@ -50,11 +57,24 @@ TEST(SoundGenerator, MakesExactlyTheGamesFilesWithTheSameBytesEveryTime) {
 }
 
 TEST(SoundGenerator, FailsWithoutAWritableFolder) {
+    EXPECT_TRUE(FailsWithAFileWhereItsFolderShouldBe(ZINDREL_SOUND_GENERATOR, "sounds"));
+}
+
+// One run here and the build's own run make two: the same bytes both times.
+TEST(GraphicsGenerator, MakesExactlyTheGamesFilesWithTheSameBytesAsTheBuild) {
     test::TempDir dir;
-    test::WriteFile(dir.File("sounds"), "a file where the folder should be");
-    const std::string command =
-        std::string("'") + ZINDREL_SOUND_GENERATOR + "' '" + dir.Path() + "' 2>/dev/null";
-    EXPECT_NE(std::system(command.c_str()), 0);
+    Generate(ZINDREL_GRAPHICS_GENERATOR, dir.Path());
+    std::vector<std::string> expected = test::GameGraphicsFiles();
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(FilesIn(dir.Path()), expected);
+    for (const std::string& file : expected) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(test::ReadFile(dir.File(file)), test::ReadFile(test::GameFolder() + "/" + file));
+    }
+}
+
+TEST(GraphicsGenerator, FailsWithoutAWritableFolder) {
+    EXPECT_TRUE(FailsWithAFileWhereItsFolderShouldBe(ZINDREL_GRAPHICS_GENERATOR, "graphics"));
 }
 
 } // namespace
