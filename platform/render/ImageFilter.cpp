@@ -74,7 +74,7 @@ void ApplyColorKey(Image* image, D3DCOLOR key) {
 
 int RoundUpToPowerOfTwo(int n) {
     int power = 1;
-    while (power < n)
+    while (power < n && power < (1 << 30))
         power *= 2;
     return power;
 }

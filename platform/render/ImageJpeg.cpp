@@ -58,8 +58,7 @@ class JpegReader {
         jpeg_create_decompress(&m_decoder);
         jpeg_mem_src(&m_decoder, m_data, static_cast<unsigned long>(m_size));
         jpeg_read_header(&m_decoder, TRUE);
-        if (m_decoder.image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
-            m_decoder.image_height > static_cast<JDIMENSION>(kMaxImageSide))
+        if (!IsWithinBounds(m_decoder.image_width, m_decoder.image_height))
             return false;
         m_decoder.out_color_space = JCS_RGB;
         jpeg_start_decompress(&m_decoder);

@@ -57,6 +57,8 @@ class PngReader {
         png_read_info(m_png, m_info);
         m_width = png_get_image_width(m_png, m_info);
         m_height = png_get_image_height(m_png, m_info);
+        if (!IsWithinBounds(m_width, m_height))
+            png_error(m_png, "too large");
         const int colour = png_get_color_type(m_png, m_info);
         const int depth = png_get_bit_depth(m_png, m_info);
 

@@ -72,6 +72,28 @@ std::string BmpFile(const Image& image, int bits, bool topDown) {
     return out;
 }
 
+std::string Rle8BmpFile(int width, int height, const std::string& runs) {
+    constexpr uint32_t kPixelsAt = 14 + 40 + 3 * 4;
+    std::string out = "BM";
+    Put32(&out, kPixelsAt + static_cast<uint32_t>(runs.size()));
+    Put32(&out, 0);
+    Put32(&out, kPixelsAt);
+    Put32(&out, 40);
+    Put32(&out, static_cast<uint32_t>(width));
+    Put32(&out, static_cast<uint32_t>(height));
+    Put16(&out, 1);
+    Put16(&out, 8);
+    Put32(&out, 1); // BI_RLE8
+    Put32(&out, static_cast<uint32_t>(runs.size()));
+    Put32(&out, 2835);
+    Put32(&out, 2835);
+    Put32(&out, 3);
+    Put32(&out, 0);
+    for (const uint32_t colour : {0x000000u, 0xFF00FFu, 0x20A040u})
+        Put32(&out, colour);
+    return out + runs;
+}
+
 std::string PngFile(const PngLayout& layout) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

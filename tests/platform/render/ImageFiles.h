@@ -16,6 +16,9 @@ platform::render::Image MakeImage(int width, int height, std::vector<uint32_t> p
 // An uncompressed BMP with a 40-byte header: 24 bits (alpha dropped) or 32 bits (alpha kept in
 // the fourth byte), rows bottom-up as usual or top-down (negative height).
 std::string BmpFile(const platform::render::Image& image, int bits, bool topDown);
+// An 8-bit run-length coded BMP of the given size made of the codes in `runs`, with a palette
+// of black, magenta and green.
+std::string Rle8BmpFile(int width, int height, const std::string& runs);
 
 // A PNG in a layout of libpng's own: `data` holds the rows packed as the colour type and depth
 // lay them out (16-bit samples big-endian), palette entries are RGB, transparency the tRNS chunk.

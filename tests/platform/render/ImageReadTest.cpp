@@ -220,6 +220,10 @@ TEST(ReadImage, MalformedTruncatedOrOversizedFilesAreRefused) {
         {"BMP of 16385 columns", BmpClaiming(16385, 2), ImageResult::Invalid},
         {"BMP of 2^31 rows top-down", BmpClaiming(3, INT32_MIN), ImageResult::Invalid},
         {"BMP of no columns", BmpClaiming(0, 2), ImageResult::Invalid},
+        {"BMP of more rows than it holds", BmpClaiming(3, 2000), ImageResult::Invalid},
+        {"BMP whose header ends early", bmp.substr(0, 31), ImageResult::Invalid},
+        {"BMP of 8193 x 8192 in a few bytes", test::Rle8BmpFile(8193, 8192, std::string("\0\1", 2)),
+         ImageResult::Invalid},
         {"PNG of 20000 x 20000", PngClaiming(20000), ImageResult::Invalid},
         {"JPEG of 20000 x 20000", JpegClaiming(20000), ImageResult::Invalid},
     };
@@ -229,6 +233,15 @@ TEST(ReadImage, MalformedTruncatedOrOversizedFilesAreRefused) {
         EXPECT_EQ(c.expected, Decode(c.bytes, &image));
         EXPECT_EQ(kSmall.pixels, image.pixels) << "a failed read leaves the image as it was";
     }
+}
+
+TEST(ReadImage, ImagesUpToTheBoundsAreRead) {
+    // Sixteen thousand columns of black in a few bytes: the rows end at once.
+    Image image;
+    ASSERT_EQ(ImageResult::Ok,
+              Decode(test::Rle8BmpFile(16384, 16, std::string("\0\1", 2)), &image));
+    EXPECT_EQ(16384, image.width);
+    EXPECT_EQ(std::vector<uint32_t>(16384 * 16, 0xFF000000u), image.pixels);
 }
 
 TEST(ReadImage, FilesAreReadByTheirBytesNotTheirNames) {

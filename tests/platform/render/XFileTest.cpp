@@ -63,23 +63,9 @@ TEST(XFile, ReadsTheCubeExactlyWithItsWindingAndMaterialsInOrder) {
 }
 
 TEST(XFile, AppliesTheTransformsOfTheFramesAroundAMesh) {
-    // The inner frame turns x into y; the outer one moves by (10, 20, 30). Row vectors: the
-    // translation is the last row. The outer frame's matrix comes after its children.
-    const std::string text = R"(xof 0302txt 0064
-Frame Outer {
-  Frame Inner {
-    FrameTransformMatrix { 0,1,0,0, -1,0,0,0, 0,0,1,0, 0,0,0,1;; }
-    Mesh { 3; 1;0;0;, 0;1;0;, 0;0;1;; 1; 3;0,1,2;;
-      MeshNormals { 1; 1;0;0;; 1; 3;0,0,0;; }
-    }
-  }
-  Mesh Direct { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }
-  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,20,30,1;; }
-}
-)";
     XMesh mesh;
     std::string error;
-    ASSERT_TRUE(Parse(text, &mesh, &error)) << error;
+    ASSERT_TRUE(Parse(test::kFramesX, &mesh, &error)) << error;
     ASSERT_EQ(2u, mesh.subsets.size());
     EXPECT_EQ((std::vector<LitVertex>{{10, 21, 30, 0, 1, 0, 0, 0},
                                       {9, 20, 30, 0, 1, 0, 0, 0},

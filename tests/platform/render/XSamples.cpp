@@ -141,4 +141,17 @@ Mesh Cube {
 }
 )";
 
+const char kFramesX[] = R"(xof 0302txt 0064
+Frame Outer {
+  Frame Inner {
+    FrameTransformMatrix { 0,1,0,0, -1,0,0,0, 0,0,1,0, 0,0,0,1;; }
+    Mesh { 3; 1;0;0;, 0;1;0;, 0;0;1;; 1; 3;0,1,2;;
+      MeshNormals { 1; 1;0;0;; 1; 3;0,0,0;; }
+    }
+  }
+  Mesh Direct { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,20,30,1;; }
+}
+)";
+
 } // namespace test

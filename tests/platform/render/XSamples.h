@@ -10,4 +10,10 @@ namespace test {
 // reference. Comments, a template and a header object come first.
 extern const char kCubeX[];
 
+// Two meshes in frames, in a 0302 file with 64-bit floats: one mesh of a triangle at (1, 0, 0),
+// (0, 1, 0), (0, 0, 1) with the normal (1, 0, 0) in an inner frame that turns x into y, one of
+// a triangle at (0, 0, 0), (1, 0, 0), (0, 1, 0) without normals or materials directly in the outer
+// frame, which moves by (10, 20, 30) and gives its matrix after its children.
+extern const char kFramesX[];
+
 } // namespace test
