@@ -200,6 +200,13 @@ class XParser {
         }
     }
 
+    // The next object inside the one being read; false at its closing brace.
+    bool NextChild(XToken* token) {
+        SkipSeparators();
+        *token = Take();
+        return token->kind != XTokenKind::Close;
+    }
+
     void Close() {
         SkipSeparators();
         const XToken token = Take();
@@ -327,11 +334,8 @@ class XParser {
                 mesh.corners.push_back(CheckIndex(index, vertexCount, "face index out of range"));
             mesh.faceStarts.push_back(static_cast<uint32_t>(mesh.corners.size()));
         }
-        for (;;) {
-            SkipSeparators();
-            const XToken token = Take();
-            if (token.kind == XTokenKind::Close)
-                break;
+        XToken token;
+        while (NextChild(&token)) {
             if (token.kind == XTokenKind::Open) {
                 SkipBody();
                 continue;
@@ -414,11 +418,8 @@ class XParser {
         for (uint32_t& index : mesh->faceMaterials)
             index = CheckIndex(Integer(), materialCount, "material index out of range");
         mesh->materials.clear();
-        for (;;) {
-            SkipSeparators();
-            const XToken token = Take();
-            if (token.kind == XTokenKind::Close)
-                break;
+        XToken token;
+        while (NextChild(&token)) {
             if (token.kind == XTokenKind::Open) {
                 mesh->materials.push_back(Reference(token));
             } else if (token.kind == XTokenKind::Name && token.text == "Material") {
@@ -460,11 +461,8 @@ class XParser {
         material.power = Float();
         material.specular = Colour(3);
         material.emissive = Colour(3);
-        for (;;) {
-            SkipSeparators();
-            const XToken token = Take();
-            if (token.kind == XTokenKind::Close)
-                break;
+        XToken token;
+        while (NextChild(&token)) {
             if (token.kind != XTokenKind::Name)
                 Fail(token, "expected an object");
             OpenObject();
