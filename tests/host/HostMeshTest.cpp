@@ -40,6 +40,9 @@ class HostMeshTest : public ::testing::Test {
 
 TEST_F(HostMeshTest, LoadsEachSubsetIntoAManagedBufferWithItsMaterialAndTexture) {
     test::WriteFile("graphics/box.bmp", BoxBmp());
+    // Another picture of the same name in the working folder, which the one beside the mesh
+    // comes before.
+    test::WriteFile("box.bmp", test::BmpFile(test::MakeImage(1, 1, {0xFFFFFFFFu}), 24, false));
     HostMesh mesh("CD3DFile_Mesh");
     ASSERT_EQ(S_OK, mesh.Load(device, "graphics/cube.x"));
     EXPECT_EQ("CD3DFile_Mesh", mesh.Name());

@@ -68,6 +68,21 @@ TEST_F(TextureLoader, TheGamesKeyLeavesOpaqueMagentaWhereAnOpaqueKeyTakesIt) {
     texture->Release();
 }
 
+TEST_F(TextureLoader, KeysBeforeResizingSoThatNoKeyColourBlendsIntoTheEdges) {
+    test::WriteFile(
+        dir.File("edge.bmp"),
+        test::BmpFile(test::MakeImage(3, 1, {0xFFFF00FFu, 0xFF00FF00u, 0xFF00FF00u}), 24, false));
+    Texture* texture = nullptr;
+    ASSERT_EQ(S_OK, Load("edge.bmp", 0xFFFF00FFu, &texture));
+    ASSERT_EQ(4u, texture->Width());
+    const std::vector<uint32_t>& pixels = texture->LevelPixels(0);
+    for (const uint32_t pixel : pixels)
+        EXPECT_EQ(0u, pixel & 0x00FF00FFu) << std::hex << pixel << ": magenta left in";
+    EXPECT_LT(pixels[0] >> 24, 0xFFu) << "the keyed edge is see-through";
+    EXPECT_EQ(0xFF00FF00u, pixels[3]);
+    texture->Release();
+}
+
 TEST_F(TextureLoader, MakesTheSizeAndLevelsAsked) {
     test::WriteFile(dir.File("grey.png"),
                     test::PngFile(test::MakeImage(3, 3, std::vector<uint32_t>(9, 0xFF808080u))));
