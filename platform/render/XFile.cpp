@@ -243,7 +243,17 @@ class XParser {
             text.remove_prefix(1);
         float value = 0.0f;
         const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec == std::errc::result_out_of_range) {
+            // Too small for a float, it reads as zero; too large, it is refused.
+            double wide = 0.0;
+            const auto [widePtr, wideEc] = std::from_chars(text.data(), end, wide);
+            if (wideEc == std::errc() && widePtr == end && std::fabs(wide) < 1.0) {
+                value = static_cast<float>(wide);
+                ec = std::errc();
+                ptr = end;
+            }
+        }
         if (token.kind != XTokenKind::Number || ec != std::errc() || ptr != end)
             Fail(token, "expected a number");
         return value;

@@ -1,6 +1,7 @@
 // render_seed_maker <folder>: writes the seeds of the image and mesh fuzzers into <folder>/bmp,
 // png, jpeg and x: small files of every layout the readers know, made with the tests' own
-// writers. Run by hand when the readers learn a new layout; the seeds are kept with the sources.
+// writers. Run by hand when the readers learn a new layout; the seeds are kept with the sources,
+// beside the inputs that fuzzing found to fail (found-*), which this does not write.
 
 #include <SDL2/SDL.h>
 #include <filesystem>

@@ -82,8 +82,9 @@ TEST(XFile, AppliesTheTransformsOfTheFramesAroundAMesh) {
 }
 
 TEST(XFile, MakesLargerPolygonsIntoFansAndRepeatsTheLastMaterialIndex) {
+    // The first x is too small for a float and reads as 0.
     const std::string text = R"(xof 0303txt 0032
-Mesh { 5; 0;0;0;, 1;0;0;, 2;1;0;, 1;2;0;, 0;1;0;;
+Mesh { 5; 1e-50;0;0;, 1;0;0;, 2;1;0;, 1;2;0;, 0;1;0;;
   2; 5;0,1,2,3,4;, 3;4,3,2;;
   MeshMaterialList { 2; 1; 1;;
     Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }
