@@ -25,6 +25,10 @@ enum class ImageResult {
 
 // Reads a BMP (through SDL2), PNG (libpng) or JPEG (libjpeg) file, told apart by its first
 // bytes, not its name. Any bytes give a result; none crashes, hangs or reads out of bounds.
+// Images wider or taller than 16384 pixels, or of more than 8192 x 8192 pixels, are Invalid. BMPs
+// come out opaque whatever their depth; PNGs keep their alpha (a transparent colour becomes alpha
+// 0), and every palette, grey or 16-bit layout becomes 8 bits per channel (16-bit samples keep
+// their high byte). The image is left as it was unless the result is Ok.
 ImageResult ReadImageFile(const std::string& path, Image* image);
 ImageResult ReadImageBytes(const uint8_t* data, size_t size, Image* image);
 
@@ -32,11 +36,14 @@ ImageResult ReadImageBytes(const uint8_t* data, size_t size, Image* image);
 // A key of 0 keys nothing.
 void ApplyColorKey(Image* image, D3DCOLOR key);
 
-// The smallest power of two not below n (n >= 1).
+// The smallest power of two not below n (n from 1 to 2^30).
 int RoundUpToPowerOfTwo(int n);
 
-// The image resized to width x height with a triangle (tent) filter; mirror addressing at the
-// edges when the filter asks for it (D3DX_FILTER_MIRROR bits), else clamped.
+// The image resized to width x height with a triangle (tent) filter, one source pixel wide each
+// side when enlarging and as wide as the ratio when shrinking; mirror addressing at the edges
+// along the axes whose D3DX_FILTER_MIRROR_U / _V bits the filter has (the edge pixel repeated,
+// as mirrored texture addressing reads it), else clamped; D3DX_DEFAULT clamps. The other bits of
+// the filter are not told apart.
 Image Resize(const Image& image, int width, int height, DWORD filter);
 
 // The chain of mip levels below level 0, each half the size of the one above (at least 1), made

@@ -12,6 +12,17 @@
 // polygons made into fans), MeshNormals, MeshTextureCoords and MeshMaterialList with Material
 // objects and their TextureFilename. The file's coordinates, winding and texture coordinates are
 // kept exactly. Binary and compressed files are rejected.
+// - Faces of a mesh without MeshNormals get the normal (0, 0, 0) (the file asks for no
+//   lighting), without MeshTextureCoords the coordinates (0, 0), and without a MeshMaterialList
+//   one opaque white material. Normals of a mesh inside frames are turned with it and made unit
+//   length again; those of a mesh at the top level are kept as they are.
+// - A material list shorter than the faces repeats its last index; a material may be written in
+//   the list or named there ({ name }) after being written at the top of the file. References
+//   to other objects, and every object of another kind, are passed over.
+// - Frames may nest 64 deep. Every count, index and number is checked: a count larger than the
+//   rest of the file could hold, an index out of range, a number beyond a float's range, or
+//   lists of normals or texture coordinates that do not match the faces or vertices make the
+//   file malformed.
 namespace platform::render {
 
 struct XMaterial {

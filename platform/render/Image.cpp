@@ -1,0 +1,43 @@
+#include "platform/render/Image.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/render/ImageCodecs.h"
+
+namespace platform::render {
+
+ImageResult ReadImageFile(const std::string& path, Image* image) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return ImageResult::NotFound;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return ImageResult::NotFound;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return ImageResult::NotFound;
+    return ReadImageBytes(bytes.data(), bytes.size(), image);
+}
+
+ImageResult ReadImageBytes(const uint8_t* data, size_t size, Image* image) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || image == nullptr)
+        return ImageResult::Unsupported;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return ReadBmp(data, size, image);
+    if (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0)
+        return ReadPng(data, size, image);
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return ReadJpeg(data, size, image);
+    return ImageResult::Unsupported;
+}
+
+} // namespace platform::render
