@@ -5,9 +5,10 @@
 #include <functional>
 
 // The one audio output of the program. OpenAL Soft mixes into a loopback device (stereo float,
-// 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mixer starts at
-// its first use and lives until the process ends. While it is started, its OpenAL context is the
-// current one, so the sound and speech layers call OpenAL directly.
+// 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mix never goes
+// beyond full scale, however many sounds play at once: OpenAL Soft's limiter holds it under. The
+// mixer starts at its first use and lives until the process ends. While it is started, its OpenAL
+// context is the current one, so the sound and speech layers call OpenAL directly.
 namespace platform::mixer {
 
 constexpr int kSampleRate = 44100;
@@ -39,6 +40,10 @@ int GrantedCallbackFrames();
 // Mixes the next `frames` frames of interleaved stereo floats into `out`. Only for the loopback
 // output; the SDL callback does this itself for the others.
 void Render(float* out, int frames);
+
+// Sets an OpenAL source of the mixer's context to the resampler that every source uses: one that
+// mirrors nothing audible back when a sound's rate differs from the output's.
+void UseBestResampler(unsigned source);
 
 // Frames mixed so far, by the SDL callback or by Render().
 uint64_t FramesRendered();

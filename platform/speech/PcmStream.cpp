@@ -30,6 +30,7 @@ PcmStream::PcmStream(int sampleRate) : m_sampleRate(sampleRate) {
     if (alGetError() != AL_NO_ERROR)
         return;
     m_source = source;
+    mixer::UseBestResampler(m_source);
     alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(m_source, AL_GAIN, 1.0f);

@@ -35,6 +35,10 @@ void WriteGameSounds(const std::string& folder);
 // The tone frequency of one of the game's files; 0 for a name that is not among them.
 double GameSoundFrequency(const std::string& file);
 
+// What the mixer's output limiter holds back to look ahead (1 ms), at most: a sound paused or
+// stopped is still heard for this long.
+constexpr int kLookAheadFrames = 64;
+
 // A stretch of the mix rendered from the loopback mixer, with the measures the tests take.
 struct RenderedMix {
     std::vector<float> samples; // interleaved stereo

@@ -39,14 +39,14 @@ void Clipping(int level, int draws) {
     for (int draw = 0; draw < draws; ++draw) {
         const test::CountdownAndRace mix =
             test::PlayCountdownAndRace(level, 1000 + 7919 * draw, 20.0f);
-        countdownsOver += mix.countdown.peak > 1.0;
+        countdownsOver += mix.countdown.framesOver > 0;
         loudestCountdown = std::max(loudestCountdown, mix.countdown.peak);
         loudestRace = std::max(loudestRace, mix.race.peak);
         raceFrames += mix.race.frames;
         raceOver += mix.race.framesOver;
     }
-    std::printf("level %2d: countdowns over full scale %d of %d, loudest %+.1f dBFS; race frames "
-                "over %.2f %% (loudest %+.1f dBFS)\n",
+    std::printf("level %2d: countdowns reaching full scale %d of %d, loudest %+.1f dBFS; race "
+                "frames at full scale %.3f %% (loudest %+.1f dBFS)\n",
                 level, countdownsOver, draws, test::Db(loudestCountdown),
                 raceFrames ? 100.0 * static_cast<double>(raceOver) / static_cast<double>(raceFrames)
                            : 0.0,

@@ -28,7 +28,7 @@ void Add(MixStretch& stretch, const float* block, int frames) {
     for (int i = 0; i < frames; ++i) {
         const float louder = std::max(std::fabs(block[2 * i]), std::fabs(block[2 * i + 1]));
         stretch.peak = std::max(stretch.peak, static_cast<double>(louder));
-        stretch.framesOver += louder > 1.0f;
+        stretch.framesOver += louder >= 1.0f;
     }
     stretch.frames += frames;
 }
@@ -82,6 +82,7 @@ std::vector<float> RenderLaneLoop(const std::string& path, float x, float ahead,
     const int channel = FSOUND_PlaySound(FSOUND_FREE, loop);
     const float at[3] = {x, 0.0f, -ahead};
     FSOUND_3D_SetAttributes(channel, at, nullptr);
+    RenderSeconds(0.05); // what was mixed before still comes out of the limiter's look-ahead
     std::vector<float> mix = RenderSeconds(seconds);
     FSOUND_Sample_Free(loop);
     return mix;

@@ -12,7 +12,7 @@ namespace test {
 struct MixStretch {
     double peak = 0.0;   // the loudest sample
     long frames = 0;     // frames rendered
-    long framesOver = 0; // frames with a sample beyond full scale
+    long framesOver = 0; // frames with a sample at or beyond full scale: clipped
 };
 
 struct CountdownAndRace {

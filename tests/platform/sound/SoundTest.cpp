@@ -4,6 +4,7 @@
 #include "platform/sound/Decode.h"
 #include "platform/sound/SoundQueries.h"
 #include "tests/support/SoundFiles.h"
+#include "tests/support/Spectrum.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>
@@ -214,7 +215,7 @@ TEST_F(SoundTest, PausedSoundsKeepTheirPlaceAndNewOnesPlay) {
     int heard = Render(4000).Audible();
     EXPECT_TRUE(FSOUND_SetPaused(FSOUND_ALL, true));
     EXPECT_TRUE(FSOUND_GetPaused(channel));
-    EXPECT_EQ(Render(4000).Audible(), 0);
+    EXPECT_LE(Render(4000).Audible(), test::kLookAheadFrames);
     EXPECT_TRUE(FSOUND_IsPlaying(channel));
 
     // Started after the pause: heard at once, while the first stays frozen.
@@ -369,6 +370,52 @@ TEST_F(SoundTest, EveryGameFileThatTheTestsWriteLoadsWithItsOwnTone) {
     }
     EXPECT_EQ(test::GameSoundFrequency("pause.wav"), test::GameSoundFiles().back().frequency);
     EXPECT_EQ(test::GameSoundFrequency("sounds/none.wav"), 0.0);
+}
+
+// A sound at a lower rate than the output's is resampled without mirroring its top partials back
+// into the hearing: what lies above the played rate's half, where the sound itself holds nothing,
+// stays far under the tone.
+TEST_F(SoundTest, ResamplingMirrorsNothingAudible) {
+    struct Case {
+        const char* name;
+        unsigned mode;
+        int frequency; // as set, or 0 for the sample's own rate
+    } cases[] = {
+        {"at its own rate", k2DLoop, 0},
+        {"raised by a frequency", k2DLoop, 30000},
+        {"placed, with the listener moving", k3DLoop, 0},
+    };
+    test::Tone tone;
+    tone.frequency = 9000.0; // as high as the coins' top partials
+    tone.rate = 22050;
+    tone.seconds = 0.5;
+    tone.loop = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSOUND_SAMPLE* loop =
+            Tone(std::string("high") + std::to_string(c.mode) + ".wav", c.mode, tone);
+        const int channel = FSOUND_PlaySound(FSOUND_FREE, loop);
+        if (c.frequency > 0)
+            FSOUND_SetFrequency(channel, c.frequency);
+        const float ahead[3] = {0, 0, -20};
+        const float origin[3] = {0, 0, 0};
+        const float moving[3] = {0, 0, -30};
+        FSOUND_3D_SetAttributes(channel, ahead, nullptr);
+        FSOUND_3D_Listener_SetAttributes(origin, c.mode == k3DLoop ? moving : origin, 0, 0, 1, 0, 1,
+                                         0);
+        Render(1024);
+        const Mix mix = Render(32768);
+        std::vector<float> left;
+        for (size_t i = 0; i < mix.samples.size(); i += 2)
+            left.push_back(mix.samples[i]);
+        const test::Spectrum spectrum = test::SpectrumOf(left, mixer::kSampleRate);
+        const double half = (c.frequency > 0 ? c.frequency : tone.rate) / 2.0;
+        const double mirrored = spectrum.PeakPower(half + 200.0, 20000.0);
+        EXPECT_LT(10.0 * std::log10(mirrored / spectrum.PeakPower(0.0, half)), -50.0);
+        FSOUND_Sample_Free(loop);
+    }
+    const float origin[3] = {0, 0, 0};
+    FSOUND_3D_Listener_SetAttributes(origin, origin, 0, 0, 1, 0, 1, 0);
 }
 
 TEST(SoundWithoutInit, EveryCallIsSafeAndSilent) {
