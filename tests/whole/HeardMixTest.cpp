@@ -1,4 +1,5 @@
 // The mix as a player hears it: the build's own sounds through the game on the loopback device.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,6 +60,27 @@ TEST_F(HeardMix, OneLoopAloneKeepsTheLoudnessOfItsFile) {
           "sounds/obstacle2.wav", "sounds/obstacle3.wav"}) {
         SCOPED_TRACE(file);
         EXPECT_NEAR(test::Db(gainInMix(InGameFolder(file))), test::Db(reference), 1.0);
+    }
+}
+
+// The engine runs under the whole race and under the spoken score between levels: speech and the
+// loops ahead must stand well above it, and it must still be heard.
+TEST_F(HeardMix, EngineStaysWellUnderSpeechAndTheLoopsAhead) {
+    const double speech = test::Db(test::LouderRms(test::RenderSpeech("1250")));
+    const double prompt =
+        test::Db(test::LouderRms(test::RenderOnce(InGameFolder("sounds/startnext.wav"))));
+    double coins = 0.0;
+    for (const char* file : {"sounds/coin1.wav", "sounds/coin2.wav", "sounds/coin3.wav"})
+        coins = std::min(coins, test::Db(test::LouderRms(
+                                    test::RenderLaneLoop(InGameFolder(file), 0.0f, 40.0f, 2.0))));
+    for (int speed : {30, 60, 100}) {
+        SCOPED_TRACE(speed);
+        const double engine =
+            test::Db(test::LouderRms(test::RenderEngine(InGameFolder("sounds/engine.wav"), speed)));
+        EXPECT_LT(engine, speech - 6.0);
+        EXPECT_LT(engine, prompt - 6.0);
+        EXPECT_LT(engine, coins - 6.0);
+        EXPECT_GT(engine, speech - 18.0);
     }
 }
 
