@@ -18,6 +18,8 @@ struct Tone {
 
 // 16-bit PCM WAV.
 void WriteToneWav(const std::string& path, const Tone& tone);
+// Mono 32-bit float WAV holding exactly these samples, whatever they are.
+void WriteFloatWav(const std::string& path, const std::vector<float>& samples, int rate = 44100);
 // MP3 through libmp3lame (128 kbit/s, no tag frame).
 void WriteToneMp3(const std::string& path, const Tone& tone);
 

@@ -7,8 +7,10 @@
 #include "tests/support/Spectrum.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,44 @@ TEST_F(SoundTest, LoadsWholeFilesAndLeavesBadOnesEmpty) {
     FSOUND_Sample_Free(nullptr);
     EXPECT_FALSE(FSOUND_Stream_Close(nullptr));
     EXPECT_TRUE(query::PlayLog().empty());
+}
+
+// A float file may hold anything, NaN and infinity too. Played, either would turn the whole mix
+// into NaN for as long as it lasts and every other sound with it; they are heard as silence.
+TEST_F(SoundTest, SamplesThatAreNoNumbersDecodeAsSilence) {
+    std::vector<float> samples(4410);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] =
+            static_cast<float>(0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(i) / 44100));
+    const size_t broken[] = {100, 101, 2000, 4409};
+    samples[broken[0]] = std::numeric_limits<float>::quiet_NaN();
+    samples[broken[1]] = std::numeric_limits<float>::infinity();
+    samples[broken[2]] = -std::numeric_limits<float>::infinity();
+    samples[broken[3]] = -std::numeric_limits<float>::quiet_NaN();
+    test::WriteFloatWav("broken.wav", samples);
+
+    platform::sound::Pcm pcm;
+    ASSERT_TRUE(platform::sound::DecodeFile("broken.wav", false, pcm));
+    ASSERT_EQ(pcm.samples.size(), samples.size());
+    for (size_t i : broken) {
+        EXPECT_EQ(pcm.samples[i], 0.0f) << i;
+        samples[i] = 0.0f;
+    }
+    EXPECT_EQ(pcm.samples, samples);
+
+    FSOUND_SAMPLE* other = Loop("other.wav", k2DLoop, 882.0);
+    FSOUND_PlaySound(FSOUND_FREE, other);
+    for (unsigned mode : {k2DLoop, k3DLoop}) {
+        FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, "broken.wav", mode, 0, 0);
+        ASSERT_NE(sample, nullptr);
+        FSOUND_PlaySound(FSOUND_FREE, sample);
+        const Mix mix = Render(8820);
+        EXPECT_TRUE(std::all_of(mix.samples.begin(), mix.samples.end(),
+                                [](float v) { return std::isfinite(v); }));
+        EXPECT_GT(mix.Level(), 0.2);
+        FSOUND_Sample_Free(sample);
+    }
+    FSOUND_Sample_Free(other);
 }
 
 TEST_F(SoundTest, Mp3PlaysItsTone) {
