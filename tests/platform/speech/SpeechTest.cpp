@@ -2,7 +2,7 @@
 
 #include "platform/mixer/Mixer.h"
 #include "platform/speech/EmbeddedVoice.h"
-#include "platform/speech/Latin1.h"
+#include "platform/speech/Windows1252.h"
 #include "tests/platform/speech/Heard.h"
 #include "tests/platform/speech/Playback.h"
 #include "tests/support/TempDir.h"
@@ -32,7 +32,9 @@ class SpeechTest : public test::SpeechObserved {
     }
 };
 
-TEST(Latin1ToUtf8, KeepsAsciiAndWidensOtherBytes) {
+// Names in the score files are written in Windows-1252, where 0x80 to 0x9F hold punctuation and
+// letters, not control characters.
+TEST(Windows1252ToUtf8, KeepsAsciiAndReadsOtherBytesAsTheirCharacters) {
     const struct {
         std::string in, out;
     } cases[] = {
@@ -42,9 +44,16 @@ TEST(Latin1ToUtf8, KeepsAsciiAndWidensOtherBytes) {
         {"\x7F", "\x7F"},
         {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
         {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
+        {"O\x92Neil", "O\xE2\x80\x99Neil"},                             // ’
+        {"\x93Zed\x94", "\xE2\x80\x9CZed\xE2\x80\x9D"},                 // “ ”
+        {"5\x80 \x96 \x85", "5\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\xA6"}, // € – …
+        {"\x8A\x9F\x83", "\xC5\xA0\xC5\xB8\xC6\x92"},                   // Š Ÿ ƒ
+        // The five bytes that Windows-1252 leaves undefined stay the control characters they are
+        // in Latin-1.
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(speech::Latin1ToUtf8(c.in), c.out) << c.in;
+        EXPECT_EQ(speech::Windows1252ToUtf8(c.in), c.out) << c.in;
 }
 
 TEST_F(SpeechTest, SilentModeHandsEveryTextOverUnchanged) {
