@@ -72,6 +72,7 @@ class Texture : public DeviceResource {
     UINT LevelCount() const { return static_cast<UINT>(m_levels.size()); }
     UINT LevelWidth(UINT level) const;
     UINT LevelHeight(UINT level) const;
+    D3DPOOL Pool() const { return m_pool; }
     // A level's pixels as last unlocked, top row first, for tests.
     const std::vector<uint32_t>& LevelPixels(UINT level) const { return m_levels[level]; }
 
