@@ -91,26 +91,37 @@ TEST_F(SoundTest, LoadsWholeFilesAndLeavesBadOnesEmpty) {
     EXPECT_TRUE(query::PlayLog().empty());
 }
 
-// A float file may hold anything, NaN and infinity too. Played, either would turn the whole mix
-// into NaN for as long as it lasts and every other sound with it; they are heard as silence.
-TEST_F(SoundTest, SamplesThatAreNoNumbersDecodeAsSilence) {
+// A float file may hold anything, NaN, infinity and huge numbers too. Played, any of them would
+// turn the whole mix into NaN for as long as it lasts, and every other sound with it: they are
+// heard as silence, or as full scale.
+TEST_F(SoundTest, SamplesBeyondFullScaleAreClippedAndNoNumbersAreSilence) {
     std::vector<float> samples(4410);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] =
             static_cast<float>(0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(i) / 44100));
-    const size_t broken[] = {100, 101, 2000, 4409};
-    samples[broken[0]] = std::numeric_limits<float>::quiet_NaN();
-    samples[broken[1]] = std::numeric_limits<float>::infinity();
-    samples[broken[2]] = -std::numeric_limits<float>::infinity();
-    samples[broken[3]] = -std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        size_t at;
+        float value;
+        float decoded;
+    } broken[] = {
+        {100, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {101, std::numeric_limits<float>::infinity(), 0.0f},
+        {2000, -std::numeric_limits<float>::infinity(), 0.0f},
+        {4409, -std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {3000, std::numeric_limits<float>::max(), 1.0f},
+        {3001, -3.0e38f, -1.0f},
+        {3002, 1.5f, 1.0f},
+    };
+    for (const auto& b : broken)
+        samples[b.at] = b.value;
     test::WriteFloatWav("broken.wav", samples);
 
     platform::sound::Pcm pcm;
     ASSERT_TRUE(platform::sound::DecodeFile("broken.wav", false, pcm));
     ASSERT_EQ(pcm.samples.size(), samples.size());
-    for (size_t i : broken) {
-        EXPECT_EQ(pcm.samples[i], 0.0f) << i;
-        samples[i] = 0.0f;
+    for (const auto& b : broken) {
+        EXPECT_EQ(pcm.samples[b.at], b.decoded) << b.at;
+        samples[b.at] = b.decoded;
     }
     EXPECT_EQ(pcm.samples, samples);
 
