@@ -23,6 +23,7 @@ struct State {
     SDL_AudioDeviceID sdlDevice = 0;
     int grantedFrames = 0;
     Output output = Output::None;
+    bool pulledByHand = false; // the loopback output of StartLoopback, rendered by its caller
     bool tried = false;
     std::atomic<uint64_t> framesRendered{0};
     std::mutex observerLock;
@@ -193,6 +194,7 @@ bool StartLoopback() {
     if (!OpenLoopback())
         return false;
     s.output = Output::Loopback;
+    s.pulledByHand = true;
     return true;
 }
 
@@ -202,6 +204,20 @@ bool IsStarted() {
 
 Output CurrentOutput() {
     return S().output;
+}
+
+bool IsPulled() {
+    State& s = S();
+    switch (s.output) {
+    case Output::Device:
+    case Output::Dummy:
+        return SDL_GetAudioDeviceStatus(s.sdlDevice) != SDL_AUDIO_STOPPED;
+    case Output::Loopback:
+        return s.pulledByHand;
+    case Output::None:
+        break;
+    }
+    return false;
 }
 
 int GrantedCallbackFrames() {

@@ -34,6 +34,11 @@ bool StartLoopback();
 bool IsStarted();
 Output CurrentOutput();
 
+// Whether something pulls the mix on, so that what plays will be heard: the SDL callback while
+// its device runs, or whoever started the loopback output. False without an output, when Start()
+// found no SDL driver at all, and once the SDL device has stopped for good (it was unplugged).
+bool IsPulled();
+
 // The SDL buffer actually granted, in frames (0 without SDL).
 int GrantedCallbackFrames();
 

@@ -36,9 +36,8 @@ double SpeakEmbedded(const std::string& utf8) {
         stream->Queue(block, count);
         samples += count;
     });
-    if (!spoken || !stream || !stream->IsOpen())
+    if (!spoken || !stream || !stream->IsOpen() || !stream->WaitUntilPlayed())
         return 0.0;
-    stream->WaitUntilPlayed();
     return static_cast<double>(samples) / embedded::SampleRate();
 }
 

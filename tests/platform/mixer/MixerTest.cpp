@@ -44,8 +44,10 @@ void ExpectMixAdvancesInRealTime() {
 }
 
 TEST(Mixer, LoopbackRendersWhatOpenAlPlays) {
+    EXPECT_FALSE(mixer::IsPulled());
     ASSERT_TRUE(mixer::StartLoopback());
     EXPECT_EQ(mixer::CurrentOutput(), mixer::Output::Loopback);
+    EXPECT_TRUE(mixer::IsPulled()); // by whoever started it
     std::vector<float> block(2 * 1024);
     mixer::Render(block.data(), 1024);
     EXPECT_EQ(Peak(block), 0.0f);
@@ -68,6 +70,7 @@ TEST(Mixer, StartKeepsRunningOutputAndAdvancesInRealTime) {
     EXPECT_GT(mixer::GrantedCallbackFrames(), 0);
     EXPECT_TRUE(mixer::Start());
     EXPECT_EQ(mixer::CurrentOutput(), output);
+    EXPECT_TRUE(mixer::IsPulled());
 
     ExpectMixAdvancesInRealTime();
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -164,6 +165,58 @@ TEST_F(SpeechTest, OtherSoundsPlayOnWhileItSpeaks) {
     alSourceStop(source);
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
+}
+
+// Stalls the playback once a stretch of the speech has been heard, until `resume` (or for good).
+class Stall {
+  public:
+    Stall(test::LoopbackPlayback& playback, std::chrono::milliseconds stallFor, bool resume)
+        : m_thread([&playback, stallFor, resume, this] {
+              const uint64_t start = playback.Frames();
+              while (playback.Frames() < start + mixer::kSampleRate / 3)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              playback.Stall(true);
+              m_stalledAt = playback.Frames();
+              std::this_thread::sleep_for(stallFor);
+              if (resume)
+                  playback.Stall(false);
+          }) {}
+    ~Stall() { m_thread.join(); }
+
+    uint64_t StalledAt() const { return m_stalledAt; }
+
+  private:
+    std::atomic<uint64_t> m_stalledAt{0};
+    std::thread m_thread;
+};
+
+// An output that stands still for a second or two (a busy system, a device that pauses) loses
+// no speech: the call waits, and returns once the whole text has been heard.
+TEST_F(SpeechTest, AShortStallOfTheOutputLosesNoSpeech) {
+    test::LoopbackPlayback playback;
+    const uint64_t start = playback.Frames();
+    {
+        Stall stall(playback, std::chrono::milliseconds(1500), true);
+        speech::Speak("Level 3 . Level 4 . Level 5");
+        const uint64_t end = playback.Frames();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_GT(heard[0].seconds, 1.0);
+        EXPECT_GE(end - start, static_cast<uint64_t>(heard[0].seconds * mixer::kSampleRate) -
+                                   test::LoopbackPlayback::kBlockFrames);
+        EXPECT_GT(
+            playback.LoudFrames(stall.StalledAt() + test::LoopbackPlayback::kBlockFrames, end), 0u);
+    }
+}
+
+// Only an output that stands still for good ends the wait, and then nothing counts as heard.
+TEST_F(SpeechTest, ADeadOutputEndsTheWaitWithTheTextUnheard) {
+    test::LoopbackPlayback playback;
+    Stall stall(playback, std::chrono::milliseconds(0), false);
+    const auto begin = std::chrono::steady_clock::now();
+    speech::Speak("Level 3 . Level 4 . Level 5");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].seconds, 0.0);
 }
 
 TEST_F(SpeechTest, WithoutVoiceDataItReturnsInSilenceAndTriesAgainLater) {
