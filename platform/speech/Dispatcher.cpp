@@ -136,33 +136,34 @@ bool Alive(int watch) {
            (poll(&p, 1, 0) == 0 || (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0);
 }
 
+// Takes the connection out of the state, which is left with the link given.
+SPDConnection* TakeConnection(State& s, Link link) {
+    SPDConnection* connection = s.connection;
+    s.connection = nullptr;
+    if (s.watch >= 0)
+        close(s.watch);
+    s.watch = -1;
+    s.link = link;
+    return connection;
+}
+
+// Closes a connection that was lost; the next call opens another.
+void Drop(State& s, std::unique_lock<std::mutex>& guard) {
+    SPDConnection* connection = TakeConnection(s, Link::Closed);
+    guard.unlock();
+    spd_close(connection);
+    guard.lock();
+}
+
 // Gives the connection up for good: its text is cancelled and every later one goes to the
 // embedded voice. A daemon that does not end its speech may not answer the cancel either, so that
 // and the close run on a thread of their own.
 void Abandon(State& s) {
-    SPDConnection* connection = s.connection;
-    s.connection = nullptr;
-    if (s.watch >= 0)
-        close(s.watch);
-    s.watch = -1;
-    s.link = Link::Failed;
-    std::thread([connection] {
+    std::thread([connection = TakeConnection(s, Link::Failed)] {
         NoBrokenPipeSignal noSignal;
         spd_cancel(connection);
         spd_close(connection);
     }).detach();
-}
-
-void Drop(State& s, std::unique_lock<std::mutex>& guard) {
-    SPDConnection* connection = s.connection;
-    s.connection = nullptr;
-    if (s.watch >= 0)
-        close(s.watch);
-    s.watch = -1;
-    s.link = Link::Closed;
-    guard.unlock();
-    spd_close(connection);
-    guard.lock();
 }
 
 } // namespace
