@@ -59,10 +59,10 @@ State& S() {
 void Mix(float* out, int frames) {
     State& s = S();
     s.renderSamples(s.device, out, frames);
-    // The limiter holds the mix under full scale; at a sudden loud onset it may overshoot by a
-    // hair, which is cut here rather than passed on to the output.
+    // The limiter holds the mix at full scale, which is brought down to the ceiling; at a sudden
+    // loud onset the limiter may overshoot by a hair, which is cut here rather than passed on.
     std::for_each(out, out + static_cast<ptrdiff_t>(frames) * kChannels,
-                  [](float& v) { v = std::clamp(v, -1.0f, 1.0f); });
+                  [](float& v) { v = std::clamp(v * kPeakCeiling, -kPeakCeiling, kPeakCeiling); });
     s.framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(s.observerLock);
     if (s.observer)

@@ -6,7 +6,7 @@
 
 // The one audio output of the program. OpenAL Soft mixes into a loopback device (stereo float,
 // 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mix never goes
-// beyond full scale, however many sounds play at once: OpenAL Soft's limiter holds it under. The
+// beyond kPeakCeiling, however many sounds play at once: OpenAL Soft's limiter holds it there. The
 // mixer starts at its first use and lives until the process ends. While it is started, its OpenAL
 // context is the current one, so the sound and speech layers call OpenAL directly.
 namespace platform::mixer {
@@ -15,6 +15,9 @@ constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 // Frames per SDL callback; small for low latency.
 constexpr int kCallbackFrames = 512;
+// The loudest sample the mix ever holds, just under full scale (-0.3 dBFS), so that the output's
+// own conversion never clips either.
+constexpr float kPeakCeiling = 0.966f;
 
 enum class Output {
     None,     // nothing could be opened: every caller stays silent

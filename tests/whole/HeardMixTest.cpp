@@ -34,9 +34,10 @@ TEST_F(HeardMix, DenseCountdownsStayWithinFullScale) {
         const test::MixStretch countdown =
             test::PlayCountdownAndRace(30, tickCount, 0.0f).countdown;
         ASSERT_GT(countdown.frames, 2 * platform::mixer::kSampleRate);
-        EXPECT_LE(countdown.peak, 1.0);
-        // Held under full scale, not cut flat at it: only the odd frame reaches it.
-        EXPECT_LT(countdown.framesOver, countdown.frames / 2000);
+        EXPECT_LE(countdown.peak, platform::mixer::kPeakCeiling);
+        EXPECT_EQ(countdown.framesOver, 0);
+        // Held under full scale, not cut flat at the ceiling: only the odd frame reaches it.
+        EXPECT_LT(countdown.framesAtCeiling, countdown.frames / 2000);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameSession.h"
@@ -28,29 +29,31 @@ std::string InGameFolder(const std::string& file) {
     return test::GameFolder() + "/" + file;
 }
 
-// Over full scale: the countdowns whose mix goes over, their loudest peak, and the share of the
-// race's frames that go over.
+double Percent(long part, long whole) {
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+// At or beyond full scale, where the output is cut or held: the countdowns that reach it, the
+// share of their frames and of the race's that do, and the loudest peaks.
 void Clipping(int level, int draws) {
     int countdownsOver = 0;
-    double loudestCountdown = 0.0;
-    double loudestRace = 0.0;
-    long raceFrames = 0;
-    long raceOver = 0;
+    test::MixStretch countdowns;
+    test::MixStretch races;
     for (int draw = 0; draw < draws; ++draw) {
         const test::CountdownAndRace mix =
             test::PlayCountdownAndRace(level, 1000 + 7919 * draw, 20.0f);
         countdownsOver += mix.countdown.framesOver > 0;
-        loudestCountdown = std::max(loudestCountdown, mix.countdown.peak);
-        loudestRace = std::max(loudestRace, mix.race.peak);
-        raceFrames += mix.race.frames;
-        raceOver += mix.race.framesOver;
+        for (auto [into, from] : {std::pair{&countdowns, &mix.countdown}, {&races, &mix.race}}) {
+            into->peak = std::max(into->peak, from->peak);
+            into->frames += from->frames;
+            into->framesOver += from->framesOver;
+        }
     }
-    std::printf("level %2d: countdowns reaching full scale %d of %d, loudest %+.1f dBFS; race "
-                "frames at full scale %.3f %% (loudest %+.1f dBFS)\n",
-                level, countdownsOver, draws, test::Db(loudestCountdown),
-                raceFrames ? 100.0 * static_cast<double>(raceOver) / static_cast<double>(raceFrames)
-                           : 0.0,
-                test::Db(loudestRace));
+    std::printf("level %2d: countdowns at full scale %d of %d (%.3f %% of their frames), loudest "
+                "%+.1f dBFS; race frames at full scale %.3f %%, loudest %+.1f dBFS\n",
+                level, countdownsOver, draws, Percent(countdowns.framesOver, countdowns.frames),
+                test::Db(countdowns.peak), Percent(races.framesOver, races.frames),
+                test::Db(races.peak));
 }
 
 void LoopsAlone() {

@@ -29,6 +29,7 @@ void Add(MixStretch& stretch, const float* block, int frames) {
         const float louder = std::max(std::fabs(block[2 * i]), std::fabs(block[2 * i + 1]));
         stretch.peak = std::max(stretch.peak, static_cast<double>(louder));
         stretch.framesOver += louder >= 1.0f;
+        stretch.framesAtCeiling += louder >= mixer::kPeakCeiling;
     }
     stretch.frames += frames;
 }

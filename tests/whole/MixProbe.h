@@ -10,9 +10,10 @@ namespace test {
 
 // What a stretch of a game's mix did.
 struct MixStretch {
-    double peak = 0.0;   // the loudest sample
-    long frames = 0;     // frames rendered
-    long framesOver = 0; // frames with a sample at or beyond full scale: clipped
+    double peak = 0.0;        // the loudest sample
+    long frames = 0;          // frames rendered
+    long framesOver = 0;      // frames with a sample at or beyond full scale: clipped
+    long framesAtCeiling = 0; // frames with a sample at the mixer's ceiling or beyond
 };
 
 struct CountdownAndRace {
