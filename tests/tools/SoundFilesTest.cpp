@@ -141,17 +141,25 @@ TEST(SoundFiles, EachLaneIsKnownByItsPitchAndPulseAlone) {
     }
 }
 
-// The beep of a lane change plays among the loops ahead, yet must never be taken for one.
-TEST(SoundFiles, LaneBeepIsUnlikeEveryLoop) {
-    const test::DecodedSound beep = test::DecodeSound(InGameFolder("sounds/beep4.wav"));
-    ASSERT_GT(beep.rate, 0);
-    EXPECT_NEAR(beep.Seconds(), 0.1, 0.005);
-    for (const std::string kind : {"coin", "obstacle"}) {
-        for (int lane = 1; lane <= 3; ++lane) {
-            const test::DecodedSound loop = Loop(kind, lane);
-            EXPECT_LT(test::SpectralSimilarity(beep.samples, beep.rate, loop.samples, loop.rate),
-                      0.5)
-                << kind << lane;
+// The beeps of a lane change, at its start and at its end, play among the loops ahead, yet must
+// never be taken for one.
+TEST(SoundFiles, LaneChangeBeepsAreUnlikeEveryLoop) {
+    const struct {
+        const char* file;
+        double seconds;
+    } beeps[] = {{"sounds/beep4.wav", 0.1}, {"sounds/beep1.wav", 0.08}};
+    for (const auto& b : beeps) {
+        SCOPED_TRACE(b.file);
+        const test::DecodedSound beep = test::DecodeSound(InGameFolder(b.file));
+        ASSERT_GT(beep.rate, 0);
+        EXPECT_NEAR(beep.Seconds(), b.seconds, 0.005);
+        for (const std::string kind : {"coin", "obstacle"}) {
+            for (int lane = 1; lane <= 3; ++lane) {
+                const test::DecodedSound loop = Loop(kind, lane);
+                EXPECT_LT(
+                    test::SpectralSimilarity(beep.samples, beep.rate, loop.samples, loop.rate), 0.5)
+                    << kind << lane;
+            }
         }
     }
 }

@@ -90,16 +90,20 @@ void Lanes() {
     }
 }
 
-void LaneBeep() {
-    const test::DecodedSound beep = test::DecodeSound(InGameFolder("sounds/beep4.wav"));
-    std::printf("lane beep: %.3f s, %.0f Hz\n", beep.Seconds(),
-                test::SpectrumOf(beep.samples, beep.rate).PeakHertz(40.0, 8000.0));
-    for (const char* file :
-         {"sounds/coin1.wav", "sounds/coin2.wav", "sounds/coin3.wav", "sounds/obstacle1.wav",
-          "sounds/obstacle2.wav", "sounds/obstacle3.wav"}) {
-        const test::DecodedSound loop = test::DecodeSound(InGameFolder(file));
-        std::printf("  similarity to %s: %.2f\n", file,
-                    test::SpectralSimilarity(beep.samples, beep.rate, loop.samples, loop.rate));
+// The beeps of a lane change: the one at its start from the lane it goes to, and the one at its
+// end.
+void LaneBeeps() {
+    for (const char* beepFile : {"sounds/beep4.wav", "sounds/beep1.wav"}) {
+        const test::DecodedSound beep = test::DecodeSound(InGameFolder(beepFile));
+        std::printf("%s: %.3f s, %.0f Hz\n", beepFile, beep.Seconds(),
+                    test::SpectrumOf(beep.samples, beep.rate).PeakHertz(40.0, 8000.0));
+        for (const char* file :
+             {"sounds/coin1.wav", "sounds/coin2.wav", "sounds/coin3.wav", "sounds/obstacle1.wav",
+              "sounds/obstacle2.wav", "sounds/obstacle3.wav"}) {
+            const test::DecodedSound loop = test::DecodeSound(InGameFolder(file));
+            std::printf("  similarity to %s: %.2f\n", file,
+                        test::SpectralSimilarity(beep.samples, beep.rate, loop.samples, loop.rate));
+        }
     }
 }
 
@@ -138,8 +142,8 @@ int main(int argc, char** argv) {
     LoopsAlone();
     std::printf("-- 2. lanes\n");
     Lanes();
-    std::printf("-- 3. lane beep\n");
-    LaneBeep();
+    std::printf("-- 3. lane change beeps\n");
+    LaneBeeps();
     std::printf("-- 4. engine and speech\n");
     EngineAndSpeech();
     std::printf("-- 5. resampling\n");
