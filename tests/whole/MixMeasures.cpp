@@ -47,13 +47,16 @@ void Clipping(int level, int draws) {
             into->peak = std::max(into->peak, from->peak);
             into->frames += from->frames;
             into->framesOver += from->framesOver;
+            into->energy += from->energy;
         }
     }
     std::printf("level %2d: countdowns at full scale %d of %d (%.3f %% of their frames), loudest "
-                "%+.1f dBFS; race frames at full scale %.3f %%, loudest %+.1f dBFS\n",
+                "%+.1f dBFS, %.1f dBFS RMS; race frames at full scale %.3f %%, loudest %+.1f dBFS, "
+                "%.1f dBFS RMS\n",
                 level, countdownsOver, draws, Percent(countdowns.framesOver, countdowns.frames),
-                test::Db(countdowns.peak), Percent(races.framesOver, races.frames),
-                test::Db(races.peak));
+                test::Db(countdowns.peak), test::Db(countdowns.Rms()),
+                Percent(races.framesOver, races.frames), test::Db(races.peak),
+                test::Db(races.Rms()));
 }
 
 void LoopsAlone() {

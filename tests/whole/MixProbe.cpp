@@ -30,6 +30,8 @@ void Add(MixStretch& stretch, const float* block, int frames) {
         stretch.peak = std::max(stretch.peak, static_cast<double>(louder));
         stretch.framesOver += louder >= 1.0f;
         stretch.framesAtCeiling += louder >= mixer::kPeakCeiling;
+        stretch.energy += static_cast<double>(block[2 * i]) * block[2 * i] +
+                          static_cast<double>(block[2 * i + 1]) * block[2 * i + 1];
     }
     stretch.frames += frames;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ struct MixStretch {
     long frames = 0;          // frames rendered
     long framesOver = 0;      // frames with a sample at or beyond full scale: clipped
     long framesAtCeiling = 0; // frames with a sample at the mixer's ceiling or beyond
+    double energy = 0.0;      // summed squares of both channels
+
+    double Rms() const {
+        return frames > 0 ? std::sqrt(energy / (2.0 * static_cast<double>(frames))) : 0.0;
+    }
 };
 
 struct CountdownAndRace {
