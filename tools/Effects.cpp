@@ -194,7 +194,6 @@ std::vector<SoundFile> SynthesisedSounds() {
     files.push_back(wav("sounds/levelstart.wav", Arpeggio({392.0, 523.25, 659.26}, 0.14, 0.45)));
     files.push_back(wav("sounds/pause.wav", pause));
     files.push_back(wav("sounds/unpause.wav", unpause));
-
     files.push_back(wav("sounds/beep2.wav", Finished(Beep(660.0, 0.12), kBeepPeak)));
     // The beeps of a lane change, its start from the lane it goes to and its end a third higher:
     // in the middle between the obstacles' hum and the coins' pings, and steady where they throb
