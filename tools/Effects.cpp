@@ -10,18 +10,32 @@ namespace {
 
 constexpr double kLoopSeconds = 1.0; // every frequency and rhythm of a lane loop repeats in 1 s
 // Peaks chosen for even loudness: a steady tone sounds louder than speech or pings of the same
-// peak, and the music and the engine stay under the prompts and the lane loops.
+// peak, and the music and the engine stay well under the speech and the lane loops.
 constexpr double kEffectPeak = 0.8;
 constexpr double kBeepPeak = 0.4;
-constexpr double kCoinPeak = 0.85;
-constexpr double kObstaclePeak = 0.7;
-constexpr double kEnginePeak = 0.4;
+constexpr double kCoinPeak = 0.85; // at five pings a second
+constexpr double kCoinPulses = 5.0;
+constexpr double kObstaclePeak = 0.65;
+constexpr double kEnginePeak = 0.16;
 constexpr double kMusicPeak = 0.2;
 
-// A coin ahead: bright, glassy pings. Each lane has its own pitch and rhythm. Frequencies are
-// whole hertz and the pings a whole number per second, so the loop repeats exactly.
-Wave CoinLoop(double hertz, int pingsPerSecond) {
-    const double period = 1.0 / pingsPerSecond;
+// Each lane sounds the same way for coins and obstacles, from left to right: low to high pitch, a
+// fifth apart, and slow to quick pulses, half as quick again each. A lane is told from the next by
+// both, also far ahead where left and right are hard to hear. Pitches and pulses are whole
+// numbers per second, so every loop repeats exactly.
+struct Lane {
+    double coinHertz;
+    double obstacleHertz;
+    int pulsesPerSecond;
+};
+constexpr Lane kLeftLane = {784.0, 82.0, 4};
+constexpr Lane kCentreLane = {1175.0, 123.0, 6};
+constexpr Lane kRightLane = {1760.0, 185.0, 9};
+
+// A coin ahead: bright, glassy pings.
+Wave CoinLoop(const Lane& lane) {
+    const double hertz = lane.coinHertz;
+    const double period = 1.0 / lane.pulsesPerSecond;
     Wave loop = Render(kLoopSeconds, [=](double t) {
         const double since = std::fmod(t, period);
         const double envelope = std::min(1.0, since / 0.003) * std::exp(-since / 0.045);
@@ -29,20 +43,24 @@ Wave CoinLoop(double hertz, int pingsPerSecond) {
                             0.25 * Sine(std::round(5.4 * hertz), t);
         return envelope * tone;
     });
-    Normalize(loop, kCoinPeak);
+    // As loud in every lane: a quicker loop rings more often, so each of its pings is quieter.
+    Normalize(loop, kCoinPeak * std::sqrt(kCoinPulses / lane.pulsesPerSecond));
     return loop;
 }
 
-// An obstacle ahead: a low, rough hum that throbs. Each lane has its own pitch and throb.
-Wave ObstacleLoop(double hertz, int throbsPerSecond, uint32_t seed) {
-    const Wave grit = LoopedNoise(static_cast<int>(kLoopSeconds * kSoundRate), seed, 0.6);
+// An obstacle ahead: a low, rough hum that throbs. Its harmonics and its rumble end well under
+// the coins' pings in every lane, so that the two kinds are never taken for each other.
+Wave ObstacleLoop(const Lane& lane, uint32_t seed) {
+    constexpr double kTopHarmonic = 1000.0;
+    const double hertz = lane.obstacleHertz;
+    const Wave rumble = LoopedNoise(static_cast<int>(kLoopSeconds * kSoundRate), seed, 0.85);
     Wave loop = Render(kLoopSeconds, [&](double t) {
         double saw = 0.0;
-        for (int k = 1; k <= 14; ++k)
+        for (int k = 1; k * hertz <= kTopHarmonic; ++k)
             saw += Sine(k * hertz, t) / k;
-        const double throb = 0.55 + 0.45 * std::cos(kTwoPi * throbsPerSecond * t);
-        const auto i = static_cast<size_t>(std::lround(t * kSoundRate)) % grit.samples.size();
-        return throb * (saw + 0.6 * grit.samples[i]);
+        const double throb = 0.55 + 0.45 * std::cos(kTwoPi * lane.pulsesPerSecond * t);
+        const auto i = static_cast<size_t>(std::lround(t * kSoundRate)) % rumble.samples.size();
+        return throb * (saw + 0.5 * rumble.samples[i]);
     });
     Normalize(loop, kObstaclePeak);
     return loop;
@@ -150,31 +168,40 @@ std::vector<SoundFile> SynthesisedSounds() {
     auto wav = [](std::string path, Wave wave) {
         return SoundFile{std::move(path), std::move(wave), FileFormat::Wav};
     };
+    const Wave pause = Arpeggio({990.0, 660.0}, 0.09, 0.16);
     const Wave unpause = Arpeggio({660.0, 990.0}, 0.09, 0.16);
+    // Pausing starts this and freezes it at once with everything else, so it is heard when the
+    // game resumes: the resuming cue. A pause in the countdown freezes the pause cue with it, so
+    // the cue waits until that has rung out: the falling and the rising notes together would be
+    // heard as neither.
+    Wave resume = Silence(pause.Seconds());
+    MixAt(resume, unpause, pause.Seconds());
 
     std::vector<SoundFile> files;
     files.push_back(wav("sounds/music.wav", Music()));
-    files.push_back(wav("sounds/coin1.wav", CoinLoop(1760.0, 5)));
-    files.push_back(wav("sounds/coin2.wav", CoinLoop(1568.0, 4)));
-    files.push_back(wav("sounds/coin3.wav", CoinLoop(1397.0, 6)));
-    files.push_back(wav("sounds/obstacle1.wav", ObstacleLoop(98.0, 7, 0x0B51u)));
-    files.push_back(wav("sounds/obstacle2.wav", ObstacleLoop(110.0, 6, 0x0B52u)));
-    files.push_back(wav("sounds/obstacle3.wav", ObstacleLoop(123.0, 8, 0x0B53u)));
+    // Lane 1 is the right lane (x = +10), lane 3 the left.
+    files.push_back(wav("sounds/coin1.wav", CoinLoop(kRightLane)));
+    files.push_back(wav("sounds/coin2.wav", CoinLoop(kCentreLane)));
+    files.push_back(wav("sounds/coin3.wav", CoinLoop(kLeftLane)));
+    files.push_back(wav("sounds/obstacle1.wav", ObstacleLoop(kRightLane, 0x0B51u)));
+    files.push_back(wav("sounds/obstacle2.wav", ObstacleLoop(kCentreLane, 0x0B52u)));
+    files.push_back(wav("sounds/obstacle3.wav", ObstacleLoop(kLeftLane, 0x0B53u)));
     files.push_back(wav("sounds/hitobstacle.wav", HitObstacle()));
     files.push_back(wav("sounds/hitcoin.wav", HitCoin()));
     files.push_back(wav("sounds/death.wav", Death()));
     files.push_back(
         wav("sounds/levelend.wav", Arpeggio({523.25, 659.26, 783.99, 1046.5, 1318.5}, 0.11, 0.7)));
     files.push_back(wav("sounds/levelstart.wav", Arpeggio({392.0, 523.25, 659.26}, 0.14, 0.45)));
-    files.push_back(wav("sounds/pause.wav", Arpeggio({990.0, 660.0}, 0.09, 0.16)));
+    files.push_back(wav("sounds/pause.wav", pause));
     files.push_back(wav("sounds/unpause.wav", unpause));
-    files.push_back(wav("sounds/beep1.wav", Finished(Beep(880.0, 0.08), kBeepPeak)));
     files.push_back(wav("sounds/beep2.wav", Finished(Beep(660.0, 0.12), kBeepPeak)));
-    files.push_back(wav("sounds/beep4.wav", Finished(Beep(1320.0, 0.1), kBeepPeak)));
+    // The beeps of a lane change, its start from the lane it goes to and its end a third higher:
+    // in the middle between the obstacles' hum and the coins' pings, and steady where they throb
+    // or ring, they are heard as none of them.
+    files.push_back(wav("sounds/beep1.wav", Finished(Beep(659.26, 0.08), kBeepPeak)));
+    files.push_back(wav("sounds/beep4.wav", Finished(Beep(523.25, 0.1), kBeepPeak)));
     files.push_back(wav("sounds/engine.wav", Engine()));
-    // Pausing starts this and freezes it at once with everything else, so it is heard when the
-    // game resumes: the resuming cue.
-    files.push_back(wav("pause.wav", unpause));
+    files.push_back(wav("pause.wav", resume));
     return files;
 }
 

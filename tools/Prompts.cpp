@@ -33,6 +33,7 @@ const char* const kNarration =
     "lane, so listen to the left, the middle and the right. "
     "Coins ring brightly. Drive into them to collect them. "
     "Obstacles hum low and rough. Keep out of their lane. "
+    "Each lane has a sound of its own: low and slow on the left, high and quick on the right. "
     "Press the left and right arrows to change lane. A beep sounds from the lane you move to, "
     "and a second beep when you arrive; on the first levels the lane is also named. "
     "Hold up to go faster and down to slow down. The engine rises in pitch with your speed. "

@@ -5,7 +5,10 @@
 #include <AL/alext.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace platform::mixer {
@@ -16,9 +19,11 @@ struct State {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    ALint resampler = -1; // the one every source uses; -1 keeps OpenAL's default
     SDL_AudioDeviceID sdlDevice = 0;
     int grantedFrames = 0;
     Output output = Output::None;
+    bool pulledByHand = false; // the loopback output of StartLoopback, rendered by its caller
     bool tried = false;
     std::atomic<uint64_t> framesRendered{0};
     std::mutex observerLock;
@@ -54,6 +59,10 @@ State& S() {
 void Mix(float* out, int frames) {
     State& s = S();
     s.renderSamples(s.device, out, frames);
+    // The limiter holds the mix at full scale, which is brought down to the ceiling; at a sudden
+    // loud onset the limiter may overshoot by a hair, which is cut here rather than passed on.
+    std::for_each(out, out + static_cast<ptrdiff_t>(frames) * kChannels,
+                  [](float& v) { v = std::clamp(v * kPeakCeiling, -kPeakCeiling, kPeakCeiling); });
     s.framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(s.observerLock);
     if (s.observer)
@@ -62,6 +71,31 @@ void Mix(float* out, int frames) {
 
 void SDLCALL Callback(void*, Uint8* stream, int bytes) {
     Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
+}
+
+// The best of OpenAL Soft's resamplers up to 23rd-order sinc, whose stop band mirrors nothing
+// audible back from sounds at other rates than the output's; higher orders cost more for no gain
+// that can be heard. Their names are "Linear", "Cubic", "11th order Sinc", "23rd order Sinc" and
+// so on, a faster variant of each sinc before it.
+ALint ChooseResampler() {
+    if (alIsExtensionPresent("AL_SOFT_source_resampler") == AL_FALSE)
+        return -1;
+    auto name = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+    if (name == nullptr)
+        return -1;
+    ALint best = -1;
+    long bestOrder = 0;
+    for (ALint i = 0; i < alGetInteger(AL_NUM_RESAMPLERS_SOFT); ++i) {
+        const char* text = name(AL_RESAMPLER_NAME_SOFT, i);
+        if (text == nullptr || std::strstr(text, "Sinc") == nullptr)
+            continue;
+        const long order = std::strtol(text, nullptr, 10);
+        if (order <= 23 && order >= bestOrder) {
+            best = i;
+            bestOrder = order;
+        }
+    }
+    return best;
 }
 
 bool OpenLoopback() {
@@ -81,7 +115,9 @@ bool OpenLoopback() {
         s.Shutdown();
         return false;
     }
-    // Plain panning without HRTF or a limiter, so that levels are what the sources ask for.
+    // Plain panning without HRTF, so that levels are what the sources ask for; the limiter keeps
+    // the sum of many loops that start together from clipping, and leaves a mix that stays under
+    // full scale as it is.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
@@ -95,13 +131,14 @@ bool OpenLoopback() {
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,
+                                 ALC_TRUE,
                                  0};
     s.context = alcCreateContext(s.device, attributes);
     if (s.context == nullptr || alcMakeContextCurrent(s.context) == ALC_FALSE) {
         s.Shutdown();
         return false;
     }
+    s.resampler = ChooseResampler();
     return true;
 }
 
@@ -157,6 +194,7 @@ bool StartLoopback() {
     if (!OpenLoopback())
         return false;
     s.output = Output::Loopback;
+    s.pulledByHand = true;
     return true;
 }
 
@@ -166,6 +204,20 @@ bool IsStarted() {
 
 Output CurrentOutput() {
     return S().output;
+}
+
+bool IsPulled() {
+    State& s = S();
+    switch (s.output) {
+    case Output::Device:
+    case Output::Dummy:
+        return SDL_GetAudioDeviceStatus(s.sdlDevice) != SDL_AUDIO_STOPPED;
+    case Output::Loopback:
+        return s.pulledByHand;
+    case Output::None:
+        break;
+    }
+    return false;
 }
 
 int GrantedCallbackFrames() {
@@ -181,6 +233,11 @@ void Render(float* out, int frames) {
 
 uint64_t FramesRendered() {
     return S().framesRendered.load(std::memory_order_relaxed);
+}
+
+void UseBestResampler(unsigned source) {
+    if (S().resampler >= 0)
+        alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, S().resampler);
 }
 
 void SetRenderObserver(RenderObserver observer) {

@@ -5,15 +5,19 @@
 #include <functional>
 
 // The one audio output of the program. OpenAL Soft mixes into a loopback device (stereo float,
-// 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mixer starts at
-// its first use and lives until the process ends. While it is started, its OpenAL context is the
-// current one, so the sound and speech layers call OpenAL directly.
+// 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mix never goes
+// beyond kPeakCeiling, however many sounds play at once: OpenAL Soft's limiter holds it there. The
+// mixer starts at its first use and lives until the process ends. While it is started, its OpenAL
+// context is the current one, so the sound and speech layers call OpenAL directly.
 namespace platform::mixer {
 
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 // Frames per SDL callback; small for low latency.
 constexpr int kCallbackFrames = 512;
+// The loudest sample the mix ever holds, just under full scale (-0.3 dBFS), so that the output's
+// own conversion never clips either.
+constexpr float kPeakCeiling = 0.966f;
 
 enum class Output {
     None,     // nothing could be opened: every caller stays silent
@@ -33,12 +37,21 @@ bool StartLoopback();
 bool IsStarted();
 Output CurrentOutput();
 
+// Whether something pulls the mix on, so that what plays will be heard: the SDL callback while
+// its device runs, or whoever started the loopback output. False without an output, when Start()
+// found no SDL driver at all, and once the SDL device has stopped for good (it was unplugged).
+bool IsPulled();
+
 // The SDL buffer actually granted, in frames (0 without SDL).
 int GrantedCallbackFrames();
 
 // Mixes the next `frames` frames of interleaved stereo floats into `out`. Only for the loopback
 // output; the SDL callback does this itself for the others.
 void Render(float* out, int frames);
+
+// Sets an OpenAL source of the mixer's context to the resampler that every source uses: one that
+// mirrors nothing audible back when a sound's rate differs from the output's.
+void UseBestResampler(unsigned source);
 
 // Frames mixed so far, by the SDL callback or by Render().
 uint64_t FramesRendered();

@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -50,6 +52,11 @@ bool DecodeFile(const std::string& path, bool mono, Pcm& out) {
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR || samples.empty())
         return false;
+    // A float file may hold anything. NaN and infinity would turn the whole mix into NaN while
+    // they play, and so would huge numbers once they add up; they are heard as silence and as
+    // full scale, as a 16-bit sound holds them.
+    for (float& v : samples)
+        v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
     const bool knownLength = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
     if (knownLength && static_cast<sf_count_t>(samples.size() / channels) < info.frames)
         return false;

@@ -121,6 +121,7 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
             c.source = 0;
             return -1;
         }
+        mixer::UseBestResampler(c.source);
     }
     c.generation = c.generation + 1 < kGenerationLimit ? c.generation + 1 : 1;
     c.sample = sample;

@@ -8,6 +8,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -26,6 +27,18 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kOpenWait = std::chrono::milliseconds(200);
 // How often a wait for the end of speech looks whether the daemon is still there.
 constexpr auto kAliveCheck = std::chrono::milliseconds(100);
+
+// The longest a text may take in the daemon: generous for any voice at any rate, yet bounded, so
+// that a voice module that never reports the end cannot hold the game for ever.
+constexpr auto kSpeakingBase = std::chrono::seconds(10);
+constexpr auto kSpeakingPerCharacter = std::chrono::milliseconds(100);
+
+Clock::duration SpeakingLimit(const std::string& utf8) {
+    const auto characters = std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
+    });
+    return kSpeakingBase + characters * kSpeakingPerCharacter;
+}
 
 enum class Link { Closed, Opening, Open, Failed };
 
@@ -123,16 +136,34 @@ bool Alive(int watch) {
            (poll(&p, 1, 0) == 0 || (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0);
 }
 
-void Drop(State& s, std::unique_lock<std::mutex>& guard) {
+// Takes the connection out of the state, which is left with the link given.
+SPDConnection* TakeConnection(State& s, Link link) {
     SPDConnection* connection = s.connection;
     s.connection = nullptr;
     if (s.watch >= 0)
         close(s.watch);
     s.watch = -1;
-    s.link = Link::Closed;
+    s.link = link;
+    return connection;
+}
+
+// Closes a connection that was lost; the next call opens another.
+void Drop(State& s, std::unique_lock<std::mutex>& guard) {
+    SPDConnection* connection = TakeConnection(s, Link::Closed);
     guard.unlock();
     spd_close(connection);
     guard.lock();
+}
+
+// Gives the connection up for good: its text is cancelled and every later one goes to the
+// embedded voice. A daemon that does not end its speech may not answer the cancel either, so that
+// and the close run on a thread of their own.
+void Abandon(State& s) {
+    std::thread([connection = TakeConnection(s, Link::Failed)] {
+        NoBrokenPipeSignal noSignal;
+        spd_cancel(connection);
+        spd_close(connection);
+    }).detach();
 }
 
 } // namespace
@@ -167,10 +198,15 @@ bool Say(const std::string& utf8) {
         return false;
     }
     const auto id = static_cast<size_t>(message);
+    const Clock::time_point giveUp = Clock::now() + SpeakingLimit(utf8);
     while (!s.changed.wait_for(guard, kAliveCheck, [&] { return s.finished.count(id) != 0; })) {
         if (!Alive(s.watch)) {
             Drop(s, guard);
             return true;
+        }
+        if (Clock::now() >= giveUp) {
+            Abandon(s);
+            return false;
         }
     }
     s.finished.erase(s.finished.begin(), s.finished.upper_bound(id));

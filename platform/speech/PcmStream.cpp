@@ -11,8 +11,9 @@ namespace platform::speech {
 
 namespace {
 
-// Longer than any gap between two mixer callbacks, even on a busy machine.
-constexpr auto kStallLimit = std::chrono::milliseconds(250);
+// How long the mix may stand still before the output counts as dead: far longer than a device
+// that pauses for a second or two, whose speech must not be lost.
+constexpr auto kDeadOutput = std::chrono::seconds(5);
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
 ALint SourceInt(ALuint source, ALenum what) {
@@ -30,6 +31,7 @@ PcmStream::PcmStream(int sampleRate) : m_sampleRate(sampleRate) {
     if (alGetError() != AL_NO_ERROR)
         return;
     m_source = source;
+    mixer::UseBestResampler(m_source);
     alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(m_source, AL_GAIN, 1.0f);
@@ -88,23 +90,30 @@ void PcmStream::Queue(const short* samples, int count) {
     }
 }
 
-void PcmStream::WaitUntilPlayed() {
+bool PcmStream::WaitUntilPlayed() {
     if (m_source == 0 || !m_started)
-        return;
+        return false;
     uint64_t frames = mixer::FramesRendered();
     auto lastProgress = std::chrono::steady_clock::now();
+    bool heard = true;
     while (SourceInt(m_source, AL_SOURCE_STATE) == AL_PLAYING) {
+        if (!mixer::IsPulled()) {
+            heard = false;
+            break;
+        }
         std::this_thread::sleep_for(kPollInterval);
         const auto now = std::chrono::steady_clock::now();
         const uint64_t rendered = mixer::FramesRendered();
         if (rendered != frames) {
             frames = rendered;
             lastProgress = now;
-        } else if (now - lastProgress > kStallLimit) {
+        } else if (now - lastProgress > kDeadOutput) {
+            heard = false;
             break;
         }
     }
     alSourceStop(m_source);
+    return heard;
 }
 
 } // namespace platform::speech

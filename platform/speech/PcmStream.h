@@ -20,9 +20,10 @@ class PcmStream {
     // Queues a copy of the block and starts playing it if the source is not playing yet.
     void Queue(const short* samples, int count);
 
-    // Returns once everything queued has been mixed, or when the mix stops advancing (nothing pulls
-    // the output), so that a call never hangs.
-    void WaitUntilPlayed();
+    // Returns true once everything queued has been mixed. A mix that stands still for a while (a
+    // busy system, a device that pauses) is waited for; an output that nothing pulls any more, or
+    // that stands still for good, ends the wait with false, so that a call never hangs.
+    bool WaitUntilPlayed();
 
   private:
     void Reclaim();

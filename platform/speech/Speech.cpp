@@ -3,8 +3,8 @@
 #include "platform/mixer/Mixer.h"
 #include "platform/speech/Dispatcher.h"
 #include "platform/speech/EmbeddedVoice.h"
-#include "platform/speech/Latin1.h"
 #include "platform/speech/PcmStream.h"
+#include "platform/speech/Windows1252.h"
 
 #include <chrono>
 #include <optional>
@@ -36,9 +36,8 @@ double SpeakEmbedded(const std::string& utf8) {
         stream->Queue(block, count);
         samples += count;
     });
-    if (!spoken || !stream || !stream->IsOpen())
+    if (!spoken || !stream || !stream->IsOpen() || !stream->WaitUntilPlayed())
         return 0.0;
-    stream->WaitUntilPlayed();
     return static_cast<double>(samples) / embedded::SampleRate();
 }
 
@@ -69,7 +68,7 @@ void Speak(const std::string& text) {
     Settings& settings = TheSettings();
     double seconds = 0.0;
     if (!text.empty()) {
-        const std::string utf8 = Latin1ToUtf8(text);
+        const std::string utf8 = Windows1252ToUtf8(text);
         switch (settings.mode) {
         case Mode::Normal:
             seconds = SpeakAloud(utf8);

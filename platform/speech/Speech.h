@@ -8,8 +8,10 @@
 // espeak-ng voice speaks it on the mixer, beside the sounds that play. Every failure is silent.
 namespace platform::speech {
 
-// Says the 8-bit text (ASCII, other bytes read as Latin-1) and returns when it has been spoken,
-// or at once when no engine, voice or audio output is available. A later call tries again.
+// Says the 8-bit text (Windows-1252, as the score files hold it) and returns when it has been
+// spoken, or at once when no engine, voice or audio output is available. An output that stalls
+// for a moment is waited for; one that stops for good ends the call, the text unheard. A later
+// call tries again.
 void Speak(const std::string& text);
 
 // ---- For tests only; the game never calls these. ----

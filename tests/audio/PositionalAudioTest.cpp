@@ -272,7 +272,7 @@ TEST_F(PositionalAudioTest, PauseFreezesWhatPlaysAndLetsLaterSoundsThrough) {
     EXPECT_EQ(query::Channel(pause).file, "pause.wav");
     for (const query::ChannelState& s : query::ActiveChannels())
         EXPECT_TRUE(s.paused) << s.file;
-    EXPECT_EQ(Render(4096).Audible(), 0);
+    EXPECT_LE(Render(4096).Audible(), test::kLookAheadFrames);
     EXPECT_EQ(query::Channel(hit).offset, hitAt);
 
     PlayGameSound(GameSoundPause);

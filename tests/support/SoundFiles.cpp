@@ -69,6 +69,24 @@ void WriteToneWav(const std::string& path, const Tone& tone) {
     Write(path, out.data(), out.size());
 }
 
+void WriteFloatWav(const std::string& path, const std::vector<float>& samples, int rate) {
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(float));
+    std::string out = "RIFF";
+    Put32(out, 36 + dataBytes);
+    out += "WAVEfmt ";
+    Put32(out, 16);
+    Put16(out, 3); // IEEE float
+    Put16(out, 1);
+    Put32(out, static_cast<uint32_t>(rate));
+    Put32(out, static_cast<uint32_t>(rate) * 4);
+    Put16(out, 4);
+    Put16(out, 32);
+    out += "data";
+    Put32(out, dataBytes);
+    out.append(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    Write(path, out.data(), out.size());
+}
+
 void WriteToneMp3(const std::string& path, const Tone& tone) {
     std::vector<int16_t> pcm = Samples(tone);
     const int frames = static_cast<int>(pcm.size()) / tone.channels;

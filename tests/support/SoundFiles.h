@@ -18,6 +18,8 @@ struct Tone {
 
 // 16-bit PCM WAV.
 void WriteToneWav(const std::string& path, const Tone& tone);
+// Mono 32-bit float WAV holding exactly these samples, whatever they are.
+void WriteFloatWav(const std::string& path, const std::vector<float>& samples, int rate = 44100);
 // MP3 through libmp3lame (128 kbit/s, no tag frame).
 void WriteToneMp3(const std::string& path, const Tone& tone);
 
@@ -34,6 +36,10 @@ void WriteGameSounds(const std::string& folder);
 
 // The tone frequency of one of the game's files; 0 for a name that is not among them.
 double GameSoundFrequency(const std::string& file);
+
+// What the mixer's output limiter holds back to look ahead (1 ms), at most: a sound paused or
+// stopped is still heard for this long.
+constexpr int kLookAheadFrames = 64;
 
 // A stretch of the mix rendered from the loopback mixer, with the measures the tests take.
 struct RenderedMix {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/SoundFiles.h"
+#include "tests/support/Spectrum.h"
 #include "tests/tools/GameFiles.h"
 
 namespace {
@@ -102,23 +103,89 @@ double Brightness(const test::DecodedSound& sound) {
     return std::sqrt(slope / energy) * sound.rate / (2 * M_PI);
 }
 
-TEST(SoundFiles, CoinsAndObstaclesAreToldApartAndEachLaneDiffers) {
-    std::vector<test::DecodedSound> coins;
-    std::vector<test::DecodedSound> obstacles;
-    for (int lane = 1; lane <= 3; ++lane) {
-        coins.push_back(
-            test::DecodeSound(InGameFolder("sounds/coin" + std::to_string(lane) + ".wav")));
-        obstacles.push_back(
-            test::DecodeSound(InGameFolder("sounds/obstacle" + std::to_string(lane) + ".wav")));
-    }
-    for (const auto& coin : coins)
-        for (const auto& obstacle : obstacles)
-            EXPECT_GT(Brightness(coin), 3 * Brightness(obstacle));
-    for (int a = 0; a < 3; ++a)
-        for (int b = a + 1; b < 3; ++b) {
-            EXPECT_NE(coins[a].samples, coins[b].samples);
-            EXPECT_NE(obstacles[a].samples, obstacles[b].samples);
+test::DecodedSound Loop(const std::string& kind, int lane) {
+    return test::DecodeSound(InGameFolder("sounds/" + kind + std::to_string(lane) + ".wav"));
+}
+
+TEST(SoundFiles, CoinsAndObstaclesAreToldApart) {
+    for (int coin = 1; coin <= 3; ++coin)
+        for (int obstacle = 1; obstacle <= 3; ++obstacle)
+            EXPECT_GT(Brightness(Loop("coin", coin)), 3 * Brightness(Loop("obstacle", obstacle)));
+}
+
+// Far ahead, where left and right differ by a decibel or so, a loop's own sound must tell its
+// lane: each lane unlike the others of its kind in spectrum, and every lane, coin or obstacle, in
+// the same place of pitch and pulse from left to right.
+TEST(SoundFiles, EachLaneIsKnownByItsPitchAndPulseAlone) {
+    for (const std::string kind : {"coin", "obstacle"}) {
+        SCOPED_TRACE(kind);
+        // Lane 3 is the left lane (x = -10), lane 1 the right.
+        std::vector<test::DecodedSound> leftToRight = {Loop(kind, 3), Loop(kind, 2), Loop(kind, 1)};
+        for (size_t a = 0; a < 3; ++a)
+            for (size_t b = a + 1; b < 3; ++b)
+                EXPECT_LT(test::SpectralSimilarity(leftToRight[a].samples, leftToRight[a].rate,
+                                                   leftToRight[b].samples, leftToRight[b].rate),
+                          0.5)
+                    << a << " " << b;
+        for (size_t lane = 0; lane + 1 < 3; ++lane) {
+            SCOPED_TRACE(lane);
+            const test::DecodedSound& left = leftToRight[lane];
+            const test::DecodedSound& right = leftToRight[lane + 1];
+            const double pitch = test::SpectrumOf(right.samples, right.rate).PeakHertz(40, 8000) /
+                                 test::SpectrumOf(left.samples, left.rate).PeakHertz(40, 8000);
+            EXPECT_GT(pitch, 1.33) << "a fourth or more higher to the right";
+            const double pulse = test::PulseRate(right.samples, right.rate) /
+                                 test::PulseRate(left.samples, left.rate);
+            EXPECT_GT(pulse, 1.3) << "clearly quicker to the right";
         }
+    }
+}
+
+// The beeps of a lane change, at its start and at its end, play among the loops ahead, yet must
+// never be taken for one.
+TEST(SoundFiles, LaneChangeBeepsAreUnlikeEveryLoop) {
+    const struct {
+        const char* file;
+        double seconds;
+    } beeps[] = {{"sounds/beep4.wav", 0.1}, {"sounds/beep1.wav", 0.08}};
+    for (const auto& b : beeps) {
+        SCOPED_TRACE(b.file);
+        const test::DecodedSound beep = test::DecodeSound(InGameFolder(b.file));
+        ASSERT_GT(beep.rate, 0);
+        EXPECT_NEAR(beep.Seconds(), b.seconds, 0.005);
+        for (const std::string kind : {"coin", "obstacle"}) {
+            for (int lane = 1; lane <= 3; ++lane) {
+                const test::DecodedSound loop = Loop(kind, lane);
+                EXPECT_LT(
+                    test::SpectralSimilarity(beep.samples, beep.rate, loop.samples, loop.rate), 0.5)
+                    << kind << lane;
+            }
+        }
+    }
+}
+
+// A pause in the countdown freezes the pause cue together with the resuming cue, and both start
+// at the resume: the resuming cue keeps silent until the other has rung out, then follows it.
+TEST(SoundFiles, ResumingCueFollowsThePauseCueThatStartsWithIt) {
+    const test::DecodedSound pause = test::DecodeSound(InGameFolder("sounds/pause.wav"));
+    const test::DecodedSound resume = test::DecodeSound(InGameFolder("pause.wav"));
+    ASSERT_EQ(pause.rate, resume.rate);
+    const auto loudness = [](const test::DecodedSound& sound, double from, double to) {
+        const auto at = [&](double t) {
+            return sound.samples.begin() +
+                   static_cast<long>(
+                       std::min(t * sound.rate, static_cast<double>(sound.samples.size())));
+        };
+        return test::Peak(std::vector<float>(at(from), at(to)));
+    };
+    // The pause cue's audible length: until it falls 40 dB under its peak for good.
+    const double peak = test::Peak(pause.samples);
+    double end = pause.Seconds();
+    while (end > 0 && loudness(pause, end - 0.005, end) < 0.01 * peak)
+        end -= 0.005;
+    EXPECT_LT(loudness(resume, 0.0, end), 0.01 * test::Peak(resume.samples));
+    // Then at once, so that a resume from the race is still heard as it happens.
+    EXPECT_GT(loudness(resume, end, end + 0.1), 0.3 * test::Peak(resume.samples));
 }
 
 // The engine's firing period in samples: the first peak of its autocorrelation (taken round the

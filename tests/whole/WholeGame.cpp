@@ -12,10 +12,17 @@ namespace test {
 
 namespace speech = platform::speech;
 
-WholeGame::WholeGame(const std::string& highScores, int32_t tickCount) : m_globals(tickCount) {
+WholeGame::WholeGame(const std::string& highScores, int32_t tickCount, Sounds sounds)
+    : m_globals(tickCount) {
     platform::mixer::StartLoopback();
     platform::sound::query::ClearPlayLog();
-    WriteGameSounds(Path());
+    if (sounds == Sounds::Tones) {
+        WriteGameSounds(Path());
+    } else {
+        std::filesystem::create_directory(File("sounds"));
+        for (const SoundFile& f : GameSoundFiles())
+            std::filesystem::copy_file(ZINDREL_GAME_DIR "/" + f.file, File(f.file));
+    }
     std::filesystem::copy_file(ZINDREL_DATA_DIR "/leveldata.kvl", File("leveldata.kvl"));
     WriteFile(File("highscores.kvh"), highScores);
     speech::SetMode(speech::Mode::MeasureOnly);

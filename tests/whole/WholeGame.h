@@ -10,16 +10,23 @@
 
 namespace test {
 
-// A whole game run frame by frame in a folder of its own: the game's sound files as small tones,
-// a copy of the shipped level file and the given score file. The mixer runs on its loopback
-// device and is rendered along with the simulated clock; speech is measured, not played, and
-// every speech makes the next frame later by its length, as a speech that blocks a frame does.
+// A whole game run frame by frame in a folder of its own: the game's sound files (as small tones,
+// or the sounds that the build made), a copy of the shipped level file and the given score file.
+// The mixer runs on its loopback device and is rendered along with the simulated clock; speech is
+// measured, not played, and every speech makes the next frame later by its length, as a speech that
+// blocks a frame does.
 class WholeGame : public InTempDir {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    enum class Sounds {
+        Tones,     // a tone of its own in every file: tells the sounds apart in the mix
+        Generated, // the build's own sounds: the mix as a player hears it
+    };
+
     // The tick count, fixed for the whole run, decides the game's random draws.
-    explicit WholeGame(const std::string& highScores, int32_t tickCount = 1000);
+    explicit WholeGame(const std::string& highScores, int32_t tickCount = 1000,
+                       Sounds sounds = Sounds::Tones);
     WholeGame(const WholeGame&) = delete;
     WholeGame& operator=(const WholeGame&) = delete;
     ~WholeGame();

@@ -1,6 +1,10 @@
 #include "platform/mixer/Mixer.h"
 
+#include "tests/support/Spectrum.h"
+
 #include <AL/al.h>
+#include <AL/alext.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +34,33 @@ ALuint PlayTone() {
     return source;
 }
 
+// Stereo tones of the given amplitude on sources that feed the output's channels directly, without
+// panning: what comes out is what the output stage made of them.
+std::vector<ALuint> PlayDirect(float amplitude, int count) {
+    std::vector<float> pcm(2 * mixer::kSampleRate / 10);
+    for (size_t i = 0; i < pcm.size() / 2; ++i)
+        pcm[2 * i] = pcm[2 * i + 1] = static_cast<float>(
+            amplitude * std::sin(2 * M_PI * 441 * static_cast<double>(i) / mixer::kSampleRate));
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_STEREO_FLOAT32, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(float)), mixer::kSampleRate);
+    std::vector<ALuint> sources(static_cast<size_t>(count));
+    alGenSources(count, sources.data());
+    for (ALuint source : sources) {
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_LOOPING, AL_TRUE);
+        alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    }
+    alSourcePlayv(count, sources.data()); // in phase
+    return sources;
+}
+
+void Stop(const std::vector<ALuint>& sources) {
+    alSourceStopv(static_cast<ALsizei>(sources.size()), sources.data());
+    alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
+}
+
 float Peak(const std::vector<float>& block) {
     float peak = 0.0f;
     for (float v : block)
@@ -44,8 +75,10 @@ void ExpectMixAdvancesInRealTime() {
 }
 
 TEST(Mixer, LoopbackRendersWhatOpenAlPlays) {
+    EXPECT_FALSE(mixer::IsPulled());
     ASSERT_TRUE(mixer::StartLoopback());
     EXPECT_EQ(mixer::CurrentOutput(), mixer::Output::Loopback);
+    EXPECT_TRUE(mixer::IsPulled()); // by whoever started it
     std::vector<float> block(2 * 1024);
     mixer::Render(block.data(), 1024);
     EXPECT_EQ(Peak(block), 0.0f);
@@ -60,6 +93,33 @@ TEST(Mixer, LoopbackRendersWhatOpenAlPlays) {
     mixer::SetRenderObserver({});
 }
 
+// The output stage leaves a mix under full scale as it is, but for the small headroom of its
+// ceiling, and holds twenty loud sounds in phase under that ceiling: limited, not cut flat.
+TEST(Mixer, OutputStageLimitsOnlyWhatWouldClip) {
+    ASSERT_TRUE(mixer::StartLoopback());
+    std::vector<float> block(2 * 8192);
+    for (float amplitude : {0.05f, 0.5f, 0.9f}) {
+        const std::vector<ALuint> sources = PlayDirect(amplitude, 1);
+        mixer::Render(block.data(), 1024);
+        mixer::Render(block.data(), 8192);
+        EXPECT_NEAR(Peak(block), amplitude * mixer::kPeakCeiling, 0.005 * amplitude) << amplitude;
+        Stop(sources);
+    }
+
+    // Cut flat, the sum would be nearly a square wave, its third harmonic 10 dB under the tone.
+    const std::vector<ALuint> crowd = PlayDirect(0.9f, 20);
+    for (int i = 0; i < 10; ++i) {
+        mixer::Render(block.data(), 8192);
+        EXPECT_LE(Peak(block), mixer::kPeakCeiling);
+    }
+    std::vector<float> left(block.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = block[2 * i];
+    const test::Spectrum spectrum = test::SpectrumOf(left, mixer::kSampleRate);
+    EXPECT_LT(spectrum.Power(1300, 1350) / spectrum.Power(420, 460), 1e-4); // -40 dB
+    Stop(crowd);
+}
+
 TEST(Mixer, StartKeepsRunningOutputAndAdvancesInRealTime) {
     ASSERT_TRUE(mixer::Start());
     const mixer::Output output = mixer::CurrentOutput();
@@ -68,6 +128,7 @@ TEST(Mixer, StartKeepsRunningOutputAndAdvancesInRealTime) {
     EXPECT_GT(mixer::GrantedCallbackFrames(), 0);
     EXPECT_TRUE(mixer::Start());
     EXPECT_EQ(mixer::CurrentOutput(), output);
+    EXPECT_TRUE(mixer::IsPulled());
 
     ExpectMixAdvancesInRealTime();
 }

@@ -4,10 +4,13 @@
 #include "platform/sound/Decode.h"
 #include "platform/sound/SoundQueries.h"
 #include "tests/support/SoundFiles.h"
+#include "tests/support/Spectrum.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,55 @@ TEST_F(SoundTest, LoadsWholeFilesAndLeavesBadOnesEmpty) {
     FSOUND_Sample_Free(nullptr);
     EXPECT_FALSE(FSOUND_Stream_Close(nullptr));
     EXPECT_TRUE(query::PlayLog().empty());
+}
+
+// A float file may hold anything, NaN, infinity and huge numbers too. Played, any of them would
+// turn the whole mix into NaN for as long as it lasts, and every other sound with it: they are
+// heard as silence, or as full scale.
+TEST_F(SoundTest, SamplesBeyondFullScaleAreClippedAndNoNumbersAreSilence) {
+    std::vector<float> samples(4410);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] =
+            static_cast<float>(0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(i) / 44100));
+    const struct {
+        size_t at;
+        float value;
+        float decoded;
+    } broken[] = {
+        {100, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {101, std::numeric_limits<float>::infinity(), 0.0f},
+        {2000, -std::numeric_limits<float>::infinity(), 0.0f},
+        {4409, -std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {3000, std::numeric_limits<float>::max(), 1.0f},
+        {3001, -3.0e38f, -1.0f},
+        {3002, 1.5f, 1.0f},
+    };
+    for (const auto& b : broken)
+        samples[b.at] = b.value;
+    test::WriteFloatWav("broken.wav", samples);
+
+    platform::sound::Pcm pcm;
+    ASSERT_TRUE(platform::sound::DecodeFile("broken.wav", false, pcm));
+    ASSERT_EQ(pcm.samples.size(), samples.size());
+    for (const auto& b : broken) {
+        EXPECT_EQ(pcm.samples[b.at], b.decoded) << b.at;
+        samples[b.at] = b.decoded;
+    }
+    EXPECT_EQ(pcm.samples, samples);
+
+    FSOUND_SAMPLE* other = Loop("other.wav", k2DLoop, 882.0);
+    FSOUND_PlaySound(FSOUND_FREE, other);
+    for (unsigned mode : {k2DLoop, k3DLoop}) {
+        FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, "broken.wav", mode, 0, 0);
+        ASSERT_NE(sample, nullptr);
+        FSOUND_PlaySound(FSOUND_FREE, sample);
+        const Mix mix = Render(8820);
+        EXPECT_TRUE(std::all_of(mix.samples.begin(), mix.samples.end(),
+                                [](float v) { return std::isfinite(v); }));
+        EXPECT_GT(mix.Level(), 0.2);
+        FSOUND_Sample_Free(sample);
+    }
+    FSOUND_Sample_Free(other);
 }
 
 TEST_F(SoundTest, Mp3PlaysItsTone) {
@@ -214,7 +266,7 @@ TEST_F(SoundTest, PausedSoundsKeepTheirPlaceAndNewOnesPlay) {
     int heard = Render(4000).Audible();
     EXPECT_TRUE(FSOUND_SetPaused(FSOUND_ALL, true));
     EXPECT_TRUE(FSOUND_GetPaused(channel));
-    EXPECT_EQ(Render(4000).Audible(), 0);
+    EXPECT_LE(Render(4000).Audible(), test::kLookAheadFrames);
     EXPECT_TRUE(FSOUND_IsPlaying(channel));
 
     // Started after the pause: heard at once, while the first stays frozen.
@@ -369,6 +421,52 @@ TEST_F(SoundTest, EveryGameFileThatTheTestsWriteLoadsWithItsOwnTone) {
     }
     EXPECT_EQ(test::GameSoundFrequency("pause.wav"), test::GameSoundFiles().back().frequency);
     EXPECT_EQ(test::GameSoundFrequency("sounds/none.wav"), 0.0);
+}
+
+// A sound at a lower rate than the output's is resampled without mirroring its top partials back
+// into the hearing: what lies above the played rate's half, where the sound itself holds nothing,
+// stays far under the tone.
+TEST_F(SoundTest, ResamplingMirrorsNothingAudible) {
+    struct Case {
+        const char* name;
+        unsigned mode;
+        int frequency; // as set, or 0 for the sample's own rate
+    } cases[] = {
+        {"at its own rate", k2DLoop, 0},
+        {"raised by a frequency", k2DLoop, 30000},
+        {"placed, with the listener moving", k3DLoop, 0},
+    };
+    test::Tone tone;
+    tone.frequency = 9000.0; // as high as the coins' top partials
+    tone.rate = 22050;
+    tone.seconds = 0.5;
+    tone.loop = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSOUND_SAMPLE* loop =
+            Tone(std::string("high") + std::to_string(c.mode) + ".wav", c.mode, tone);
+        const int channel = FSOUND_PlaySound(FSOUND_FREE, loop);
+        if (c.frequency > 0)
+            FSOUND_SetFrequency(channel, c.frequency);
+        const float ahead[3] = {0, 0, -20};
+        const float origin[3] = {0, 0, 0};
+        const float moving[3] = {0, 0, -30};
+        FSOUND_3D_SetAttributes(channel, ahead, nullptr);
+        FSOUND_3D_Listener_SetAttributes(origin, c.mode == k3DLoop ? moving : origin, 0, 0, 1, 0, 1,
+                                         0);
+        Render(1024);
+        const Mix mix = Render(32768);
+        std::vector<float> left;
+        for (size_t i = 0; i < mix.samples.size(); i += 2)
+            left.push_back(mix.samples[i]);
+        const test::Spectrum spectrum = test::SpectrumOf(left, mixer::kSampleRate);
+        const double half = (c.frequency > 0 ? c.frequency : tone.rate) / 2.0;
+        const double mirrored = spectrum.PeakPower(half + 200.0, 20000.0);
+        EXPECT_LT(10.0 * std::log10(mirrored / spectrum.PeakPower(0.0, half)), -50.0);
+        FSOUND_Sample_Free(loop);
+    }
+    const float origin[3] = {0, 0, 0};
+    FSOUND_3D_Listener_SetAttributes(origin, origin, 0, 0, 1, 0, 1, 0);
 }
 
 TEST(SoundWithoutInit, EveryCallIsSafeAndSilent) {

@@ -51,6 +51,30 @@ TEST_F(DispatcherTest, TestModesNeverReachTheDaemon) {
     EXPECT_EQ(daemon.Said(), "");
 }
 
+// A voice that never reports its end must not hold the game: after a wait generous for the text's
+// length the text is cancelled and said by the embedded voice, and so is every text after it.
+TEST_F(DispatcherTest, AVoiceThatNeverEndsIsGivenUpForTheEmbeddedVoice) {
+    test::FakeDispatcher daemon(test::FakeDispatcher::Voice::Hangs);
+    ASSERT_TRUE(daemon.Running()) << daemon.Problem();
+    test::LoopbackPlayback playback;
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    speech::Speak("Level 3");
+    const auto firstEnd = Clock::now();
+    speech::Speak("Level 4");
+    const auto secondEnd = Clock::now();
+
+    // 10 s and 0.7 s for the seven characters, then the embedded voice.
+    EXPECT_GT(firstEnd - begin, std::chrono::milliseconds(10700));
+    EXPECT_LT(firstEnd - begin, std::chrono::seconds(15));
+    EXPECT_LT(secondEnd - firstEnd, std::chrono::seconds(4));
+    ASSERT_EQ(heard.size(), 2u);
+    for (const auto& h : heard)
+        EXPECT_GT(h.seconds, 0.3) << h.text;
+    EXPECT_GT(playback.LoudFrames(0, playback.Frames()), 0u);
+    EXPECT_EQ(daemon.Said(), "Level 3\n");
+}
+
 // A daemon that goes away mid-game, while it speaks or between two texts: the call in progress
 // returns, and the game speaks on with the embedded voice.
 class DispatcherLost : public DispatcherTest, public ::testing::WithParamInterface<bool> {};

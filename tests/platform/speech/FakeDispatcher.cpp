@@ -28,7 +28,7 @@ bool Exited(pid_t pid) {
 
 } // namespace
 
-FakeDispatcher::FakeDispatcher() {
+FakeDispatcher::FakeDispatcher(Voice voice) {
     const std::string conf = m_dir.File("conf");
     const std::string home = m_dir.File("home");
     const std::string socket = m_dir.File("socket");
@@ -41,10 +41,13 @@ FakeDispatcher::FakeDispatcher() {
                                       "AudioOutputMethod \"libao\"\n");
     // The module opens an audio output even though its voice never uses it: libao's null driver.
     WriteFile(home + "/.libao", "default_driver=null\n");
+    const std::string speaking =
+        voice == Voice::Speaks
+            ? "sleep " + std::to_string(kSpeakingSeconds) + "; echo end >> " + m_dir.File("said")
+            : std::string("exec sleep 60");
     WriteFile(conf + "/modules/fake.conf",
-              "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + m_dir.File("said") +
-                  "; sleep " + std::to_string(kSpeakingSeconds) + "; echo end >> " +
-                  m_dir.File("said") +
+              "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + m_dir.File("said") + "; " +
+                  speaking +
                   "\"\n"
                   "AddVoice \"en\" \"MALE1\" \"fake\"\n"
                   "GenericLanguage \"en\" \"en\" \"iso-8859-1\"\n");

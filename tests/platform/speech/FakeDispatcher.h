@@ -14,7 +14,12 @@ class FakeDispatcher {
   public:
     static constexpr double kSpeakingSeconds = 0.3;
 
-    FakeDispatcher();
+    enum class Voice {
+        Speaks, // as above
+        Hangs,  // writes the text, then never ends (for a minute) unless cancelled
+    };
+
+    explicit FakeDispatcher(Voice voice = Voice::Speaks);
     ~FakeDispatcher();
 
     // False when the daemon could not be started (the reason is in Problem()).

@@ -23,6 +23,10 @@ LoopbackPlayback::~LoopbackPlayback() {
 void LoopbackPlayback::Run() {
     std::vector<float> block(kBlockFrames * mixer::kChannels);
     while (!m_stop) {
+        if (m_stalled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         mixer::Render(block.data(), kBlockFrames);
         float peak = 0.0f;
         for (const float v : block)
@@ -34,6 +38,10 @@ void LoopbackPlayback::Run() {
         // A block lasts 11.6 ms; rendering one per millisecond stays well ahead of real time.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void LoopbackPlayback::Stall(bool stalled) {
+    m_stalled = stalled;
 }
 
 uint64_t LoopbackPlayback::Frames() const {

@@ -18,6 +18,9 @@ class LoopbackPlayback {
     LoopbackPlayback();
     ~LoopbackPlayback();
 
+    // Stops rendering, as an output that stalls, until called again with false.
+    void Stall(bool stalled);
+
     uint64_t Frames() const;
     // Frames in [from, to) that lie in blocks with a sample above the threshold.
     uint64_t LoudFrames(uint64_t from, uint64_t to, float threshold = 0.01f) const;
@@ -28,6 +31,7 @@ class LoopbackPlayback {
     mutable std::mutex m_lock;
     std::vector<float> m_peaks; // one per block, in order
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stalled{false};
     std::thread m_thread;
 };
 

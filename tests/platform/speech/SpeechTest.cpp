@@ -2,7 +2,7 @@
 
 #include "platform/mixer/Mixer.h"
 #include "platform/speech/EmbeddedVoice.h"
-#include "platform/speech/Latin1.h"
+#include "platform/speech/Windows1252.h"
 #include "tests/platform/speech/Heard.h"
 #include "tests/platform/speech/Playback.h"
 #include "tests/support/TempDir.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +33,9 @@ class SpeechTest : public test::SpeechObserved {
     }
 };
 
-TEST(Latin1ToUtf8, KeepsAsciiAndWidensOtherBytes) {
+// Names in the score files are written in Windows-1252, where 0x80 to 0x9F hold punctuation and
+// letters, not control characters.
+TEST(Windows1252ToUtf8, KeepsAsciiAndReadsOtherBytesAsTheirCharacters) {
     const struct {
         std::string in, out;
     } cases[] = {
@@ -42,9 +45,16 @@ TEST(Latin1ToUtf8, KeepsAsciiAndWidensOtherBytes) {
         {"\x7F", "\x7F"},
         {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
         {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
+        {"O\x92Neil", "O\xE2\x80\x99Neil"},                             // ’
+        {"\x93Zed\x94", "\xE2\x80\x9CZed\xE2\x80\x9D"},                 // “ ”
+        {"5\x80 \x96 \x85", "5\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\xA6"}, // € – …
+        {"\x8A\x9F\x83", "\xC5\xA0\xC5\xB8\xC6\x92"},                   // Š Ÿ ƒ
+        // The five bytes that Windows-1252 leaves undefined stay the control characters they are
+        // in Latin-1.
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(speech::Latin1ToUtf8(c.in), c.out) << c.in;
+        EXPECT_EQ(speech::Windows1252ToUtf8(c.in), c.out) << c.in;
 }
 
 TEST_F(SpeechTest, SilentModeHandsEveryTextOverUnchanged) {
@@ -155,6 +165,58 @@ TEST_F(SpeechTest, OtherSoundsPlayOnWhileItSpeaks) {
     alSourceStop(source);
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
+}
+
+// Stalls the playback once a stretch of the speech has been heard, until `resume` (or for good).
+class Stall {
+  public:
+    Stall(test::LoopbackPlayback& playback, std::chrono::milliseconds stallFor, bool resume)
+        : m_thread([&playback, stallFor, resume, this] {
+              const uint64_t start = playback.Frames();
+              while (playback.Frames() < start + mixer::kSampleRate / 3)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              playback.Stall(true);
+              m_stalledAt = playback.Frames();
+              std::this_thread::sleep_for(stallFor);
+              if (resume)
+                  playback.Stall(false);
+          }) {}
+    ~Stall() { m_thread.join(); }
+
+    uint64_t StalledAt() const { return m_stalledAt; }
+
+  private:
+    std::atomic<uint64_t> m_stalledAt{0};
+    std::thread m_thread;
+};
+
+// An output that stands still for a second or two (a busy system, a device that pauses) loses
+// no speech: the call waits, and returns once the whole text has been heard.
+TEST_F(SpeechTest, AShortStallOfTheOutputLosesNoSpeech) {
+    test::LoopbackPlayback playback;
+    const uint64_t start = playback.Frames();
+    {
+        Stall stall(playback, std::chrono::milliseconds(1500), true);
+        speech::Speak("Level 3 . Level 4 . Level 5");
+        const uint64_t end = playback.Frames();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_GT(heard[0].seconds, 1.0);
+        EXPECT_GE(end - start, static_cast<uint64_t>(heard[0].seconds * mixer::kSampleRate) -
+                                   test::LoopbackPlayback::kBlockFrames);
+        EXPECT_GT(
+            playback.LoudFrames(stall.StalledAt() + test::LoopbackPlayback::kBlockFrames, end), 0u);
+    }
+}
+
+// Only an output that stands still for good ends the wait, and then nothing counts as heard.
+TEST_F(SpeechTest, ADeadOutputEndsTheWaitWithTheTextUnheard) {
+    test::LoopbackPlayback playback;
+    Stall stall(playback, std::chrono::milliseconds(0), false);
+    const auto begin = std::chrono::steady_clock::now();
+    speech::Speak("Level 3 . Level 4 . Level 5");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].seconds, 0.0);
 }
 
 TEST_F(SpeechTest, WithoutVoiceDataItReturnsInSilenceAndTriesAgainLater) {
