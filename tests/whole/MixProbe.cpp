@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/GameSession.h"
+#include "game/KeyState.h"
 #include "platform/mixer/Mixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/speech/EmbeddedVoice.h"
@@ -52,7 +53,7 @@ CountdownAndRace PlayCountdownAndRace(int level, int32_t tickCount, float raceSe
         if (into != nullptr)
             Add(*into, block, frames);
     });
-    EarDriver driver;
+    EarDriver driver(KeyDown);
     float raceEnd = 0.0f;
     for (;;) {
         // What a frame renders follows the state that the frame before it left.
