@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/render/DrawBatch.h"
 #include "platform/render/RenderTypes.h"
 
 struct SDL_Window;
 
+class BackBuffer;
+class DrawGatherer;
+class GlDrawer;
 class RenderDevice;
 
 // A resource of the device, counted: it starts with one reference, and the last Release frees
@@ -29,6 +34,13 @@ class DeviceResource {
     uint32_t m_references = 1;
 };
 
+// How a vertex array reads its buffer: layout, stride and the stream's offset in bytes.
+struct VertexLayout {
+    DWORD fvf = 0;
+    UINT stride = 0;
+    UINT offset = 0;
+};
+
 // Vertices in one of the device's two layouts. Lock hands out the buffer's own copy in memory;
 // what is written there is drawn after Unlock.
 class VertexBuffer : public DeviceResource {
@@ -47,6 +59,7 @@ class VertexBuffer : public DeviceResource {
 
   private:
     friend class RenderDevice;
+    friend class GlDrawer;
     VertexBuffer(RenderDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
     ~VertexBuffer() override;
 
@@ -55,8 +68,10 @@ class VertexBuffer : public DeviceResource {
     DWORD m_fvf;
     D3DPOOL m_pool;
     bool m_locked = false;
-    bool m_dirty = true;     // written since the last upload
-    unsigned m_glBuffer = 0; // made at the first draw
+    bool m_dirty = true;          // written since the last upload
+    unsigned m_glBuffer = 0;      // made at the first draw
+    unsigned m_glVertexArray = 0; // the attribute layout of the last draw from it
+    VertexLayout m_glLayout;
 };
 
 // A texture of 32-bit ARGB pixels with its chain of mip levels, level 0 the largest; each level
@@ -77,6 +92,7 @@ class Texture : public DeviceResource {
 
   private:
     friend class RenderDevice;
+    friend class GlDrawer;
     Texture(RenderDevice* device, UINT width, UINT height, UINT levels, D3DPOOL pool);
     ~Texture() override;
 
@@ -182,39 +198,35 @@ class RenderDevice {
     HRESULT ReadBackBuffer(std::vector<uint32_t>* pixels, UINT* width, UINT* height);
 
   private:
-    friend class DeviceResource;
     friend class VertexBuffer;
     friend class Texture;
 
     RenderDevice(SDL_Window* window, void* context);
     ~RenderDevice();
 
-    void ResourceMade(DeviceResource* resource);
-    void ResourceFreed(DeviceResource* resource);
+    bool MakeDrawing();
+    // A resource going away: draws held back that use it are made first.
+    void Forget(VertexBuffer* buffer);
+    void Forget(Texture* texture);
+    // Validates a draw against the stream; the number of vertices it reads, or 0.
+    UINT VerticesOfDraw(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) const;
 
     SDL_Window* m_window;
     void* m_context;
     UINT m_backBufferWidth = 0;
     UINT m_backBufferHeight = 0;
-    Viewport m_viewport;
     bool m_inScene = false;
-    bool m_gathering = true;
     RenderStats m_stats;
     int m_liveVertexBuffers = 0;
     int m_liveTextures = 0;
+    std::unique_ptr<GlDrawer> m_drawer;
+    std::unique_ptr<BackBuffer> m_backBuffer;
+    std::unique_ptr<DrawGatherer> m_gatherer;
 
-    // The state the game set, as it set it.
+    // The state the game set, as it set it; what draws read of it is in m_state.
+    DrawState m_state;
     Matrix m_world;
-    Matrix m_view;
-    Matrix m_projection;
     DWORD m_renderStates[256] = {};
     DWORD m_textureStages[8] = {};
     DWORD m_samplerStates[8] = {};
-    Material m_material;
-    bool m_lightEnabled = false;
-    Texture* m_texture = nullptr;
-    VertexBuffer* m_stream = nullptr;
-    UINT m_streamOffset = 0;
-    UINT m_streamStride = 0;
-    DWORD m_fvf = 0;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+struct RenderStats;
+
+// The OpenGL state the device last sent, so that a call which would change nothing is never
+// made. Every call that is made counts as one state change in the stats.
+class GlStateCache {
+  public:
+    explicit GlStateCache(RenderStats* stats) : m_stats(stats) {}
+
+    void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+    void DepthRange(float nearZ, float farZ);
+    // Off when width or height is 0.
+    void Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
+    void Enable(GLenum capability, bool on);
+    void FrontFace(GLenum mode);
+    void DepthMask(bool on);
+    void DepthFunc(GLenum function);
+    void BlendFunc(GLenum source, GLenum destination);
+    void PolygonMode(GLenum mode);
+    void BindTexture(GLuint texture);
+    void SamplerParameter(GLuint sampler, GLenum name, GLint value);
+    void BindVertexArray(GLuint vertexArray);
+    // A texture or vertex array that is deleted is no longer bound.
+    void Forget(GLuint texture, GLuint vertexArray);
+    // Counts a change made outside the cache (a vertex layout, a uniform upload).
+    void Count(int changes = 1);
+
+  private:
+    bool Changed(GLint& cached, GLint value);
+
+    RenderStats* m_stats;
+    static constexpr GLint kUnknown = -1;
+    GLint m_viewport[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    float m_depthRange[2] = {-1.0f, -1.0f};
+    GLint m_scissor[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    GLint m_scissorOn = kUnknown;
+    GLint m_cullOn = kUnknown;
+    GLint m_depthTestOn = kUnknown;
+    GLint m_blendOn = kUnknown;
+    GLint m_frontFace = kUnknown;
+    GLint m_depthMask = kUnknown;
+    GLint m_depthFunc = kUnknown;
+    GLint m_blendSource = kUnknown;
+    GLint m_blendDestination = kUnknown;
+    GLint m_polygonMode = kUnknown;
+    GLint m_texture = kUnknown;
+    GLint m_vertexArray = kUnknown;
+    GLint m_minFilter = kUnknown;
+    GLint m_magFilter = kUnknown;
+    GLint m_wrapS = kUnknown;
+    GLint m_wrapT = kUnknown;
+};
