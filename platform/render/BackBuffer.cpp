@@ -1,56 +1,87 @@
 #include "platform/render/BackBuffer.h"
 
+namespace {
+
+void DeleteFramebuffer(GLuint* framebuffer, GLuint* colour, GLuint* depth) {
+    if (*framebuffer != 0)
+        glDeleteFramebuffers(1, framebuffer);
+    if (*colour != 0)
+        glDeleteRenderbuffers(1, colour);
+    if (*depth != 0)
+        glDeleteRenderbuffers(1, depth);
+    *framebuffer = *colour = *depth = 0;
+}
+
+} // namespace
+
 BackBuffer::~BackBuffer() {
-    if (m_framebuffer != 0)
-        glDeleteFramebuffers(1, &m_framebuffer);
-    if (m_colour != 0)
-        glDeleteRenderbuffers(1, &m_colour);
-    if (m_depth != 0)
-        glDeleteRenderbuffers(1, &m_depth);
+    DeleteFramebuffer(&m_framebuffer, &m_colour, &m_depth);
 }
 
-bool BackBuffer::Make() {
-    GLint depthBits = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-    glGenFramebuffers(1, &m_framebuffer);
-    glGenRenderbuffers(1, &m_colour);
-    if (depthBits > 0)
-        glGenRenderbuffers(1, &m_depth);
-    return Resize(1, 1);
+void BackBuffer::Make(GLsizei windowWidth, GLsizei windowHeight) {
+    m_windowWidth = windowWidth;
+    m_windowHeight = windowHeight;
 }
 
-bool BackBuffer::Resize(GLsizei width, GLsizei height) {
+bool BackBuffer::WindowFits(GLsizei width, GLsizei height, GLsizei drawableWidth,
+                            GLsizei drawableHeight) const {
+    return width == m_windowWidth && height == m_windowHeight && width == drawableWidth &&
+           height == drawableHeight;
+}
+
+bool BackBuffer::Resize(GLsizei width, GLsizei height, bool windowHasIt) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
     if (width <= 0 || height <= 0 || width > largest || height > largest)
         return false;
-    // No alpha: the picture is opaque, as on the window, whatever alpha was drawn.
-    glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
-    if (m_depth != 0) {
-        glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    if (!windowHasIt) {
+        // A depth buffer like the window's, so that both draw the same.
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (depthBits > 0) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                                  width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            DeleteFramebuffer(&framebuffer, &colour, &depth);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+            return false;
+        }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    if (m_depth != 0)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return false;
+    DeleteFramebuffer(&m_framebuffer, &m_colour, &m_depth);
+    m_framebuffer = framebuffer;
+    m_colour = colour;
+    m_depth = depth;
     m_width = width;
     m_height = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     return true;
 }
 
-void BackBuffer::CopyToWindow(GLsizei windowWidth, GLsizei windowHeight) {
+void BackBuffer::CopyToWindow(GLsizei drawableWidth, GLsizei drawableHeight) {
+    if (m_framebuffer == 0)
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLenum filter =
-        windowWidth == m_width && windowHeight == m_height ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      filter);
+        drawableWidth == m_width && drawableHeight == m_height ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, drawableWidth, drawableHeight,
+                      GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
@@ -59,7 +90,7 @@ void BackBuffer::Read(std::vector<uint32_t>* pixels) {
     const size_t h = static_cast<size_t>(m_height);
     std::vector<uint8_t> rgba(w * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(m_framebuffer != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     pixels->resize(w * h);
     // OpenGL's rows run bottom up.
@@ -67,8 +98,7 @@ void BackBuffer::Read(std::vector<uint32_t>* pixels) {
         const uint8_t* row = rgba.data() + (h - 1 - y) * w * 4;
         for (size_t x = 0; x < w; ++x) {
             const uint8_t* p = row + x * 4;
-            (*pixels)[y * w + x] = (static_cast<uint32_t>(p[3]) << 24) |
-                                   (static_cast<uint32_t>(p[0]) << 16) |
+            (*pixels)[y * w + x] = 0xFF000000u | (static_cast<uint32_t>(p[0]) << 16) |
                                    (static_cast<uint32_t>(p[1]) << 8) | p[2];
         }
     }

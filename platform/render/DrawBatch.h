@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/render/RenderTypes.h"
@@ -8,11 +10,11 @@ class Texture;
 class VertexBuffer;
 
 // Everything a draw depends on apart from its world transform and its vertices: the state the
-// game set, as it set it. Draws are gathered only while every byte of it stays the same, so it
-// holds nothing that a draw does not read and has no padding.
+// game set, as it set it. Draws are gathered only while every byte of it after the texture stays
+// the same, so it holds nothing that a draw does not read and has no padding.
 struct DrawState {
+    Texture* texture = nullptr; // first: draws of different textures may still be gathered
     VertexBuffer* stream = nullptr;
-    Texture* texture = nullptr;
     UINT streamOffset = 0;
     UINT stride = 0;
     DWORD fvf = 0;
@@ -46,23 +48,48 @@ static_assert(sizeof(DrawState) == 2 * sizeof(void*) + 21 * sizeof(DWORD) + size
                                        2 * sizeof(Matrix) + sizeof(Material),
               "DrawState is compared byte by byte and must have no padding");
 
-inline bool SameBytes(const DrawState& a, const DrawState& b) {
-    return std::memcmp(&a, &b, sizeof(DrawState)) == 0;
+// The same state, whatever the texture.
+inline bool SameApartFromTexture(const DrawState& a, const DrawState& b) {
+    constexpr size_t from = offsetof(DrawState, stream);
+    return std::memcmp(reinterpret_cast<const char*>(&a) + from,
+                       reinterpret_cast<const char*>(&b) + from, sizeof(DrawState) - from) == 0;
 }
 
 inline bool SameBytes(const Matrix& a, const Matrix& b) {
     return std::memcmp(&a, &b, sizeof(Matrix)) == 0;
 }
 
-// Consecutive draws made as one OpenGL call: a run of vertices, drawn once for each world
-// transform (instances, in the order the game drew them).
-struct DrawBatch {
-    static constexpr int kMaxInstances = 32;
+// Where a texture lies on the OpenGL side: a layer of an array texture that holds the textures
+// of its size, so that draws of different textures can be one call.
+struct TextureLayer {
+    unsigned array = 0;
+    int32_t layer = 0;
+};
 
-    DrawState state;
+// Consecutive draws made as one OpenGL call. Either each draw follows on from the one before
+// with as many vertices (a run of a triangle list), or each draws the same vertices again (one
+// instance each); every draw has its own world transform and texture layer, in the order the
+// game drew them.
+struct DrawBatch {
+    // Small calls: the software rasteriser clips a call whose triangles cross the eye's plane
+    // (the track around the car always does) at a cost that grows faster than its vertices,
+    // and the tables below are uploaded with every call.
+    static constexpr int kMaxDraws = 64;
+    static constexpr int kMaxWorlds = 64;
+
+    struct Draw {
+        int32_t world = 0; // index into worlds
+        int32_t layer = 0;
+    };
+
+    DrawState state; // of the first draw
+    unsigned textureArray = 0;
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     UINT firstVertex = 0;
-    UINT vertexCount = 0;
-    int instances = 0;
-    Matrix worlds[kMaxInstances];
+    UINT verticesPerDraw = 0;
+    bool instanced = false;
+    int drawCount = 0;
+    int worldCount = 0;
+    Draw draws[kMaxDraws];
+    Matrix worlds[kMaxWorlds];
 };

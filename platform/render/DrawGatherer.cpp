@@ -5,16 +5,20 @@ void DrawGatherer::SetEnabled(bool on) {
     m_enabled = on;
 }
 
-void DrawGatherer::Add(const DrawState& state, const Matrix& world, D3DPRIMITIVETYPE type,
-                       UINT firstVertex, UINT vertexCount) {
-    if (!Join(state, world, type, firstVertex, vertexCount)) {
+void DrawGatherer::Add(const DrawState& state, TextureLayer texture, const Matrix& world,
+                       D3DPRIMITIVETYPE type, UINT firstVertex, UINT vertexCount) {
+    if (!Join(state, texture, world, type, firstVertex, vertexCount)) {
         Flush();
         m_batch.state = state;
+        m_batch.textureArray = texture.array;
         m_batch.type = type;
         m_batch.firstVertex = firstVertex;
-        m_batch.vertexCount = vertexCount;
-        m_batch.instances = 1;
+        m_batch.verticesPerDraw = vertexCount;
+        m_batch.instanced = false;
+        m_batch.drawCount = 1;
+        m_batch.worldCount = 1;
         m_batch.worlds[0] = world;
+        m_batch.draws[0] = DrawBatch::Draw{0, texture.layer};
         m_pending = true;
     }
     if (!m_enabled)
@@ -28,21 +32,31 @@ void DrawGatherer::Flush() {
     m_sink(m_batch);
 }
 
-bool DrawGatherer::Join(const DrawState& state, const Matrix& world, D3DPRIMITIVETYPE type,
-                        UINT firstVertex, UINT vertexCount) {
-    if (!m_pending || type != m_batch.type || !SameBytes(state, m_batch.state))
+bool DrawGatherer::Join(const DrawState& state, TextureLayer texture, const Matrix& world,
+                        D3DPRIMITIVETYPE type, UINT firstVertex, UINT vertexCount) {
+    DrawBatch& b = m_batch;
+    if (!m_pending || type != b.type || texture.array != b.textureArray ||
+        vertexCount != b.verticesPerDraw || b.drawCount == DrawBatch::kMaxDraws ||
+        !SameApartFromTexture(state, b.state))
         return false;
     // Strips do not continue one another.
-    if (type == D3DPT_TRIANGLELIST && m_batch.instances == 1 &&
-        firstVertex == m_batch.firstVertex + m_batch.vertexCount &&
-        SameBytes(world, m_batch.worlds[0])) {
-        m_batch.vertexCount += vertexCount;
-        return true;
+    const bool followsOn =
+        type == D3DPT_TRIANGLELIST &&
+        firstVertex == b.firstVertex + b.verticesPerDraw * static_cast<UINT>(b.drawCount);
+    const bool repeats = firstVertex == b.firstVertex;
+    bool instanced = b.instanced;
+    if (b.drawCount == 1)
+        instanced = !followsOn && repeats;
+    if (instanced ? !repeats : !followsOn)
+        return false;
+    int worldIndex = b.worldCount - 1;
+    if (!SameBytes(world, b.worlds[worldIndex])) {
+        if (b.worldCount == DrawBatch::kMaxWorlds)
+            return false;
+        worldIndex = b.worldCount++;
+        b.worlds[worldIndex] = world;
     }
-    if (firstVertex == m_batch.firstVertex && vertexCount == m_batch.vertexCount &&
-        m_batch.instances < DrawBatch::kMaxInstances) {
-        m_batch.worlds[m_batch.instances++] = world;
-        return true;
-    }
-    return false;
+    b.instanced = instanced;
+    b.draws[b.drawCount++] = DrawBatch::Draw{worldIndex, texture.layer};
+    return true;
 }

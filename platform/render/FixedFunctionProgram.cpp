@@ -4,8 +4,13 @@
 
 namespace {
 
-// The fixed-function state, and the world transforms of one call, one per instance.
-constexpr const char* kBlocks = R"(
+// The game's matrices are row-vector matrices; their bytes read as column-major matrices are
+// the same transforms for column vectors, so M * v here is the game's v x M.
+//
+// One call draws several of the game's draws: the draws of a run follow on from one another
+// with as many vertices each, those of an instanced call are one instance each. Each has its
+// world transform and texture layer in the tables.
+constexpr const char* kVertexShader = R"(
 layout(std140) uniform FixedFunction {
     mat4 viewProjection;
     vec4 materialDiffuse;
@@ -16,13 +21,11 @@ layout(std140) uniform FixedFunction {
     vec4 viewportSize;
     ivec4 mode;
 };
-)";
-
-// The game's matrices are row-vector matrices; their bytes read as column-major matrices are
-// the same transforms for column vectors, so M * v here is the game's v x M.
-constexpr const char* kVertexShader = R"(
 layout(std140) uniform Worlds {
-    mat4 world[MAX_INSTANCES];
+    mat4 worlds[MAX_WORLDS];
+};
+layout(std140) uniform Draws {
+    ivec4 draws[MAX_DRAWS]; // world, layer
 };
 
 layout(location = 0) in vec4 aPosition;
@@ -32,9 +35,12 @@ layout(location = 3) in vec2 aTexCoord;
 
 out vec4 vColour;
 out vec2 vTexCoord;
+flat out float vLayer;
 
 void main() {
+    ivec4 draw = draws[gl_InstanceID + (gl_VertexID - mode.z) / mode.w];
     vTexCoord = aTexCoord;
+    vLayer = float(draw.y);
     if (mode.x == 2) {
         // Pixel positions: (0, 0) the viewport's top-left corner, (w, h) its bottom-right;
         // rhw is 1 / w.
@@ -45,8 +51,8 @@ void main() {
         vColour = aColour;
         return;
     }
-    mat4 m = world[gl_InstanceID];
-    vec4 clip = viewProjection * (m * vec4(aPosition.xyz, 1.0));
+    mat4 world = worlds[draw.x];
+    vec4 clip = viewProjection * (world * vec4(aPosition.xyz, 1.0));
     // Depth 0 to 1 of the game's projection to OpenGL's -1 to 1.
     gl_Position = vec4(clip.xy, clip.z * 2.0 - clip.w, clip.w);
     if (mode.x == 1) {
@@ -55,7 +61,7 @@ void main() {
     }
     // The normal turned and scaled by the world transform, as the game's lighting expects;
     // renormalised only when asked.
-    vec3 n = mat3(m) * aNormal;
+    vec3 n = mat3(world) * aNormal;
     if (mode.y != 0)
         n = normalize(n);
     float diffuse = max(0.0, dot(n, -lightDirection.xyz));
@@ -65,18 +71,19 @@ void main() {
 }
 )";
 
-// No uniform block here: a fragment stage whose constants change with every world transform
-// costs the software rasteriser dearly. Without a texture the device binds a white one.
+// No uniform block here: a fragment stage whose constants change from call to call costs the
+// software rasteriser dearly. Without a texture the device draws a white layer.
 constexpr const char* kFragmentShader = R"(
-uniform sampler2D uTexture;
+uniform sampler2DArray uTextures;
 
 in vec4 vColour;
 in vec2 vTexCoord;
+flat in float vLayer;
 
 out vec4 fragColour;
 
 void main() {
-    fragColour = texture(uTexture, vTexCoord) * vColour;
+    fragColour = texture(uTextures, vec3(vTexCoord, vLayer)) * vColour;
 }
 )";
 
@@ -105,10 +112,11 @@ FixedFunctionProgram::~FixedFunctionProgram() {
         glDeleteProgram(m_program);
 }
 
-bool FixedFunctionProgram::Build(int maxInstances, std::string* error) {
+bool FixedFunctionProgram::Build(int maxDraws, int maxWorlds, std::string* error) {
     const std::string version = "#version 330 core\n";
-    const std::string vertexSource = version + "#define MAX_INSTANCES " +
-                                     std::to_string(maxInstances) + "\n" + kBlocks + kVertexShader;
+    const std::string vertexSource = version + "#define MAX_DRAWS " + std::to_string(maxDraws) +
+                                     "\n#define MAX_WORLDS " + std::to_string(maxWorlds) + "\n" +
+                                     kVertexShader;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vertex == 0)
         return false;
@@ -136,7 +144,8 @@ bool FixedFunctionProgram::Build(int maxInstances, std::string* error) {
     glUniformBlockBinding(m_program, glGetUniformBlockIndex(m_program, "FixedFunction"),
                           kFixedFunctionBinding);
     glUniformBlockBinding(m_program, glGetUniformBlockIndex(m_program, "Worlds"), kWorldsBinding);
+    glUniformBlockBinding(m_program, glGetUniformBlockIndex(m_program, "Draws"), kDrawsBinding);
     glUseProgram(m_program);
-    glUniform1i(glGetUniformLocation(m_program, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(m_program, "uTextures"), 0);
     return true;
 }

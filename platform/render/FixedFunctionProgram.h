@@ -16,6 +16,7 @@ constexpr GLuint kTexCoordAttribute = 3;
 // Uniform block binding points.
 constexpr GLuint kFixedFunctionBinding = 0;
 constexpr GLuint kWorldsBinding = 1;
+constexpr GLuint kDrawsBinding = 2;
 
 enum class ShadeMode : GLint { Lit = 0, Unlit = 1, Screen = 2 };
 
@@ -41,7 +42,7 @@ class FixedFunctionProgram {
     ~FixedFunctionProgram();
 
     // Compiles and links; false with the compiler's words in error.
-    bool Build(int maxInstances, std::string* error);
+    bool Build(int maxDraws, int maxWorlds, std::string* error);
     GLuint Id() const { return m_program; }
 
   private:

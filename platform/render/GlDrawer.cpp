@@ -90,7 +90,8 @@ float Channel(D3DCOLOR colour, int shift) {
     return static_cast<float>((colour >> shift) & 0xFFu) / 255.0f;
 }
 
-FixedFunctionBlock MakeBlock(const DrawState& state) {
+FixedFunctionBlock MakeBlock(const DrawBatch& batch) {
+    const DrawState& state = batch.state;
     FixedFunctionBlock block{};
     Matrix viewProjection;
     D3DXMatrixMultiply(&viewProjection, &state.view, &state.projection);
@@ -113,14 +114,18 @@ FixedFunctionBlock MakeBlock(const DrawState& state) {
         mode = ShadeMode::Screen;
     block.mode[0] = static_cast<GLint>(mode);
     block.mode[1] = state.normalizeNormals ? 1 : 0;
+    block.mode[2] = static_cast<GLint>(batch.firstVertex);
+    block.mode[3] = static_cast<GLint>(batch.verticesPerDraw);
     return block;
+}
+
+size_t Aligned(size_t offset, size_t alignment) {
+    return (offset + alignment - 1) / alignment * alignment;
 }
 
 } // namespace
 
 GlDrawer::~GlDrawer() {
-    if (m_white != 0)
-        glDeleteTextures(1, &m_white);
     if (m_sampler != 0)
         glDeleteSamplers(1, &m_sampler);
     if (m_uniformBuffer != 0)
@@ -128,23 +133,20 @@ GlDrawer::~GlDrawer() {
 }
 
 bool GlDrawer::Make(std::string* error) {
-    if (!m_program.Build(DrawBatch::kMaxInstances, error))
+    if (!m_program.Build(DrawBatch::kMaxDraws, DrawBatch::kMaxWorlds, error))
         return false;
     glGenSamplers(1, &m_sampler);
     glBindSampler(0, m_sampler);
-    // What is drawn without a texture: a white texel.
-    const uint32_t white = 0xFFFFFFFFu;
-    glGenTextures(1, &m_white);
-    m_cache.BindTexture(m_white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    m_textures.MakeWhite();
 
     GLint alignment = 1;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
     const size_t align = static_cast<size_t>(alignment);
-    m_worldsOffset = (sizeof(FixedFunctionBlock) + align - 1) / align * align;
-    const size_t worldsSize = sizeof(Matrix) * DrawBatch::kMaxInstances;
-    m_uniforms.assign(m_worldsOffset + worldsSize, 0);
+    const size_t worldsSize = sizeof(Matrix) * DrawBatch::kMaxWorlds;
+    const size_t drawsSize = 4 * sizeof(GLint) * DrawBatch::kMaxDraws; // std140: ivec4 each
+    m_worldsOffset = Aligned(sizeof(FixedFunctionBlock), align);
+    m_drawsOffset = Aligned(m_worldsOffset + worldsSize, align);
+    m_uniforms.assign(m_drawsOffset + drawsSize, 0);
     glGenBuffers(1, &m_uniformBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, m_uniformBuffer);
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_uniforms.size()), m_uniforms.data(),
@@ -153,17 +155,29 @@ bool GlDrawer::Make(std::string* error) {
                       sizeof(FixedFunctionBlock));
     glBindBufferRange(GL_UNIFORM_BUFFER, kWorldsBinding, m_uniformBuffer,
                       static_cast<GLintptr>(m_worldsOffset), static_cast<GLsizeiptr>(worldsSize));
+    glBindBufferRange(GL_UNIFORM_BUFFER, kDrawsBinding, m_uniformBuffer,
+                      static_cast<GLintptr>(m_drawsOffset), static_cast<GLsizeiptr>(drawsSize));
     return true;
+}
+
+TextureLayer GlDrawer::LayerOf(const Texture* texture) const {
+    if (texture == nullptr)
+        return TextureLayer{m_textures.White(), 0};
+    return texture->m_glLayer;
 }
 
 void GlDrawer::Draw(const DrawBatch& batch, GLsizei backBufferHeight) {
     ApplyPipeline(batch.state, backBufferHeight);
-    BindTexture(batch.state);
+    BindTexture(batch);
     BindVertices(batch.state);
     UploadUniforms(batch);
     const GLenum mode = batch.type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
-    glDrawArraysInstanced(mode, static_cast<GLint>(batch.firstVertex),
-                          static_cast<GLsizei>(batch.vertexCount), batch.instances);
+    const GLint first = static_cast<GLint>(batch.firstVertex);
+    if (batch.instanced)
+        glDrawArraysInstanced(mode, first, static_cast<GLsizei>(batch.verticesPerDraw),
+                              batch.drawCount);
+    else
+        glDrawArrays(mode, first, static_cast<GLsizei>(batch.verticesPerDraw) * batch.drawCount);
     ++m_stats->glDraws;
 }
 
@@ -196,8 +210,9 @@ void GlDrawer::ApplyPipeline(const DrawState& state, GLsizei backBufferHeight) {
     m_cache.PolygonMode(PolygonMode(state.fillMode));
 }
 
-void GlDrawer::BindTexture(const DrawState& state) {
-    m_cache.BindTexture(state.texture != nullptr ? state.texture->m_glTexture : m_white);
+void GlDrawer::BindTexture(const DrawBatch& batch) {
+    const DrawState& state = batch.state;
+    m_cache.BindTexture(batch.textureArray);
     m_cache.SamplerParameter(m_sampler, GL_TEXTURE_MIN_FILTER,
                              MinFilter(state.minFilter, state.mipFilter));
     m_cache.SamplerParameter(m_sampler, GL_TEXTURE_MAG_FILTER,
@@ -248,17 +263,30 @@ void GlDrawer::BindVertices(const DrawState& state) {
 }
 
 void GlDrawer::UploadUniforms(const DrawBatch& batch) {
-    const FixedFunctionBlock block = MakeBlock(batch.state);
-    const bool screen = batch.state.fvf == kScreenVertexFormat;
-    const size_t worldBytes = screen ? 0 : sizeof(Matrix) * static_cast<size_t>(batch.instances);
-    unsigned char* worlds = m_uniforms.data() + m_worldsOffset;
-    if (m_uniformsValid && std::memcmp(m_uniforms.data(), &block, sizeof(block)) == 0 &&
-        std::memcmp(worlds, batch.worlds, worldBytes) == 0)
+    const FixedFunctionBlock block = MakeBlock(batch);
+    const size_t worlds = static_cast<size_t>(batch.worldCount);
+    const size_t draws = static_cast<size_t>(batch.drawCount);
+    if (m_uniformsValid && std::memcmp(&m_lastBlock, &block, sizeof(block)) == 0 &&
+        m_lastWorlds.size() >= worlds && m_lastDraws.size() >= draws &&
+        std::memcmp(m_lastWorlds.data(), batch.worlds, worlds * sizeof(Matrix)) == 0 &&
+        std::memcmp(m_lastDraws.data(), batch.draws, draws * sizeof(DrawBatch::Draw)) == 0)
         return;
-    std::memcpy(m_uniforms.data(), &block, sizeof(block));
-    std::memcpy(worlds, batch.worlds, worldBytes);
     m_uniformsValid = true;
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_uniforms.size()), m_uniforms.data(),
+    m_lastBlock = block;
+    m_lastWorlds.assign(batch.worlds, batch.worlds + worlds);
+    m_lastDraws.assign(batch.draws, batch.draws + draws);
+
+    // One upload of the whole buffer: new storage, and a single call. std140 keeps each draw
+    // in an ivec4.
+    unsigned char* bytes = m_uniforms.data();
+    std::memcpy(bytes, &block, sizeof(block));
+    std::memcpy(bytes + m_worldsOffset, batch.worlds, worlds * sizeof(Matrix));
+    auto* table = reinterpret_cast<GLint*>(bytes + m_drawsOffset);
+    for (size_t i = 0; i < draws; ++i) {
+        table[4 * i] = batch.draws[i].world;
+        table[4 * i + 1] = batch.draws[i].layer;
+    }
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_uniforms.size()), bytes,
                  GL_STREAM_DRAW);
     m_cache.Count();
 }
@@ -273,24 +301,6 @@ void GlDrawer::Upload(VertexBuffer* buffer) {
     buffer->m_dirty = false;
 }
 
-void GlDrawer::Upload(Texture* texture) {
-    if (texture->m_glTexture == 0)
-        glGenTextures(1, &texture->m_glTexture);
-    m_cache.BindTexture(texture->m_glTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const UINT levels = texture->LevelCount();
-    for (UINT level = 0; level < levels; ++level) {
-        // 0xAARRGGBB words, as OpenGL's BGRA read as 8_8_8_8_REV.
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
-                     static_cast<GLsizei>(texture->LevelWidth(level)),
-                     static_cast<GLsizei>(texture->LevelHeight(level)), 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, texture->m_levels[level].data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-    texture->m_dirty = false;
-}
-
 void GlDrawer::Delete(VertexBuffer* buffer) {
     m_cache.Forget(0, buffer->m_glVertexArray);
     if (buffer->m_glVertexArray != 0)
@@ -299,11 +309,4 @@ void GlDrawer::Delete(VertexBuffer* buffer) {
         glDeleteBuffers(1, &buffer->m_glBuffer);
     buffer->m_glVertexArray = 0;
     buffer->m_glBuffer = 0;
-}
-
-void GlDrawer::Delete(Texture* texture) {
-    m_cache.Forget(texture->m_glTexture, 0);
-    if (texture->m_glTexture != 0)
-        glDeleteTextures(1, &texture->m_glTexture);
-    texture->m_glTexture = 0;
 }

@@ -7,15 +7,16 @@
 #include "platform/render/DrawBatch.h"
 #include "platform/render/FixedFunctionProgram.h"
 #include "platform/render/GlStateCache.h"
+#include "platform/render/TextureArrays.h"
 
 struct RenderStats;
 
 // Makes the OpenGL calls of a batch: the fixed-function state through the cache, the texture
-// and vertex layout, the uniform blocks when they changed, and one instanced draw. Also the
-// upload of the game's buffers and textures and the deletion of their OpenGL objects.
+// array and vertex layout, the uniform blocks when they changed, and one draw. Also the upload
+// of the game's buffers and textures and the deletion of their OpenGL objects.
 class GlDrawer {
   public:
-    explicit GlDrawer(RenderStats* stats) : m_stats(stats), m_cache(stats) {}
+    explicit GlDrawer(RenderStats* stats) : m_stats(stats), m_cache(stats), m_textures(&m_cache) {}
     GlDrawer(const GlDrawer&) = delete;
     GlDrawer& operator=(const GlDrawer&) = delete;
     ~GlDrawer();
@@ -23,29 +24,35 @@ class GlDrawer {
     bool Make(std::string* error);
     GlStateCache& Cache() { return m_cache; }
 
+    // Where the texture lies; null draws white.
+    TextureLayer LayerOf(const Texture* texture) const;
     void Draw(const DrawBatch& batch, GLsizei backBufferHeight);
 
     void Upload(VertexBuffer* buffer);
-    void Upload(Texture* texture);
+    void Upload(Texture* texture) { m_textures.Upload(texture); }
     void Delete(VertexBuffer* buffer);
-    void Delete(Texture* texture);
+    void Delete(Texture* texture) { m_textures.Remove(texture); }
 
   private:
     void ApplyPipeline(const DrawState& state, GLsizei backBufferHeight);
-    void BindTexture(const DrawState& state);
+    void BindTexture(const DrawBatch& batch);
     void BindVertices(const DrawState& state);
     void UploadUniforms(const DrawBatch& batch);
 
     RenderStats* m_stats;
     GlStateCache m_cache;
+    TextureArrays m_textures;
     FixedFunctionProgram m_program;
     GLuint m_sampler = 0;
-    GLuint m_white = 0;
-    // Both blocks in one buffer, replaced whole when either changes, so that a draw still
+    // The three blocks in one buffer, given new storage at each change, so that a draw still
     // waiting in the driver keeps the values it was made with.
     GLuint m_uniformBuffer = 0;
     size_t m_worldsOffset = 0;
-    std::vector<unsigned char> m_uniforms;
+    size_t m_drawsOffset = 0;
+    std::vector<unsigned char> m_uniforms; // what is uploaded
+    // What the buffer holds now, to skip an upload that would change nothing.
+    FixedFunctionBlock m_lastBlock{};
+    std::vector<Matrix> m_lastWorlds;
+    std::vector<DrawBatch::Draw> m_lastDraws;
     bool m_uniformsValid = false;
-    int m_uniformWorlds = 0; // world transforms valid in m_uniforms
 };

@@ -107,7 +107,7 @@ void GlStateCache::PolygonMode(GLenum mode) {
 
 void GlStateCache::BindTexture(GLuint texture) {
     if (Changed(m_texture, static_cast<GLint>(texture)))
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
 }
 
 void GlStateCache::SamplerParameter(GLuint sampler, GLenum name, GLint value) {

@@ -20,7 +20,8 @@ class GlStateCache {
     void DepthFunc(GLenum function);
     void BlendFunc(GLenum source, GLenum destination);
     void PolygonMode(GLenum mode);
-    void BindTexture(GLuint texture);
+    // On unit 0, the one the device samples.
+    void BindTexture(GLuint arrayTexture);
     void SamplerParameter(GLuint sampler, GLenum name, GLint value);
     void BindVertexArray(GLuint vertexArray);
     // A texture or vertex array that is deleted is no longer bound.

@@ -35,7 +35,7 @@ void RenderDevice::RequestContext(bool depthBuffer) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
 }
 
 HRESULT RenderDevice::Create(SDL_Window* window, RenderDevice** device) {
@@ -102,7 +102,11 @@ bool RenderDevice::MakeDrawing() {
     m_backBuffer = std::make_unique<BackBuffer>();
     m_gatherer = std::make_unique<DrawGatherer>(
         [this](const DrawBatch& batch) { m_drawer->Draw(batch, m_backBufferHeight); });
-    return m_drawer->Make(&g_createError) && m_backBuffer->Make();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    m_backBuffer->Make(width, height);
+    return m_drawer->Make(&g_createError);
 }
 
 RenderDevice::~RenderDevice() {
@@ -128,7 +132,7 @@ void RenderDevice::Forget(VertexBuffer* buffer) {
 void RenderDevice::Forget(Texture* texture) {
     if (m_state.texture == texture)
         m_state.texture = nullptr;
-    if (texture->m_glTexture == 0)
+    if (texture->m_glLayer.array == 0)
         return;
     m_gatherer->Flush();
     m_drawer->Delete(texture);
@@ -136,7 +140,12 @@ void RenderDevice::Forget(Texture* texture) {
 
 HRESULT RenderDevice::Reset(UINT width, UINT height) {
     m_gatherer->Flush();
-    if (!m_backBuffer->Resize(static_cast<GLsizei>(width), static_cast<GLsizei>(height)))
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
+    const auto w = static_cast<GLsizei>(width);
+    const auto h = static_cast<GLsizei>(height);
+    if (!m_backBuffer->Resize(w, h, m_backBuffer->WindowFits(w, h, drawableWidth, drawableHeight)))
         return D3DERR_INVALIDCALL;
     m_backBufferWidth = width;
     m_backBufferHeight = height;
@@ -398,7 +407,8 @@ HRESULT RenderDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UIN
     // Pixel positions read no world transform, so it does not keep them apart.
     static const Matrix kNoWorld{};
     const bool screen = m_state.fvf == kScreenVertexFormat;
-    m_gatherer->Add(m_state, screen ? kNoWorld : m_world, type, startVertex, vertices);
+    m_gatherer->Add(m_state, m_drawer->LayerOf(texture), screen ? kNoWorld : m_world, type,
+                    startVertex, vertices);
     return S_OK;
 }
 

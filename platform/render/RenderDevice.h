@@ -93,6 +93,7 @@ class Texture : public DeviceResource {
   private:
     friend class RenderDevice;
     friend class GlDrawer;
+    friend class TextureArrays;
     Texture(RenderDevice* device, UINT width, UINT height, UINT levels, D3DPOOL pool);
     ~Texture() override;
 
@@ -102,7 +103,7 @@ class Texture : public DeviceResource {
     D3DPOOL m_pool;
     int m_lockedLevel = -1;
     bool m_dirty = true;
-    unsigned m_glTexture = 0;
+    TextureLayer m_glLayer; // given at the first draw
 };
 
 // What one frame cost, counted from the last ResetStats: the game's draw calls, the OpenGL draw
@@ -134,7 +135,7 @@ struct RenderStats {
 class RenderDevice {
   public:
     // Before the window is made: the context the device will ask for (OpenGL 3.3 core, double
-    // buffered, with a depth buffer of at least 16 bits when asked).
+    // buffered, with a depth buffer of 24 bits when asked).
     static void RequestContext(bool depthBuffer);
     // Makes the context on the window (made with SDL_WINDOW_OPENGL) and the device on it, with
     // the back buffer the size of the window's drawable area.
