@@ -7,6 +7,7 @@
 #include "platform/render/DrawBatch.h"
 #include "platform/render/FixedFunctionProgram.h"
 #include "platform/render/GlStateCache.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/TextureArrays.h"
 
 struct RenderStats;
@@ -28,6 +29,11 @@ class GlDrawer {
     TextureLayer LayerOf(const Texture* texture) const;
     void Draw(const DrawBatch& batch, GLsizei backBufferHeight);
 
+    // Whether uploading would change what draws made before read; a first upload does not.
+    bool UploadChangesDrawn(const VertexBuffer* buffer) const { return buffer->m_glBuffer != 0; }
+    bool UploadChangesDrawn(const Texture* texture) const {
+        return m_textures.UploadChangesDrawn(texture);
+    }
     void Upload(VertexBuffer* buffer);
     void Upload(Texture* texture) { m_textures.Upload(texture); }
     void Delete(VertexBuffer* buffer);

@@ -14,39 +14,30 @@ void GlStateCache::Count(int changes) {
     m_stats->glStateChanges += changes;
 }
 
-void GlStateCache::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    if (m_viewport[0] == x && m_viewport[1] == y && m_viewport[2] == width &&
-        m_viewport[3] == height)
-        return;
-    m_viewport[0] = x;
-    m_viewport[1] = y;
-    m_viewport[2] = width;
-    m_viewport[3] = height;
+template <class T, size_t N>
+bool GlStateCache::Changed(std::array<T, N>& cached, const std::array<T, N>& value) {
+    if (cached == value)
+        return false;
+    cached = value;
     ++m_stats->glStateChanges;
-    glViewport(x, y, width, height);
+    return true;
+}
+
+void GlStateCache::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (Changed(m_viewport, {x, y, width, height}))
+        glViewport(x, y, width, height);
 }
 
 void GlStateCache::DepthRange(float nearZ, float farZ) {
-    if (m_depthRange[0] == nearZ && m_depthRange[1] == farZ)
-        return;
-    m_depthRange[0] = nearZ;
-    m_depthRange[1] = farZ;
-    ++m_stats->glStateChanges;
-    glDepthRange(nearZ, farZ);
+    if (Changed(m_depthRange, {nearZ, farZ}))
+        glDepthRange(nearZ, farZ);
 }
 
 void GlStateCache::Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
     const bool on = width > 0 && height > 0;
     Enable(GL_SCISSOR_TEST, on);
-    if (!on ||
-        (m_scissor[0] == x && m_scissor[1] == y && m_scissor[2] == width && m_scissor[3] == height))
-        return;
-    m_scissor[0] = x;
-    m_scissor[1] = y;
-    m_scissor[2] = width;
-    m_scissor[3] = height;
-    ++m_stats->glStateChanges;
-    glScissor(x, y, width, height);
+    if (on && Changed(m_scissor, {x, y, width, height}))
+        glScissor(x, y, width, height);
 }
 
 void GlStateCache::Enable(GLenum capability, bool on) {
@@ -91,13 +82,8 @@ void GlStateCache::DepthFunc(GLenum function) {
 }
 
 void GlStateCache::BlendFunc(GLenum source, GLenum destination) {
-    if (m_blendSource == static_cast<GLint>(source) &&
-        m_blendDestination == static_cast<GLint>(destination))
-        return;
-    m_blendSource = static_cast<GLint>(source);
-    m_blendDestination = static_cast<GLint>(destination);
-    ++m_stats->glStateChanges;
-    glBlendFunc(source, destination);
+    if (Changed(m_blend, {static_cast<GLint>(source), static_cast<GLint>(destination)}))
+        glBlendFunc(source, destination);
 }
 
 void GlStateCache::PolygonMode(GLenum mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <epoxy/gl.h>
 
 struct RenderStats;
@@ -30,13 +31,16 @@ class GlStateCache {
     void Count(int changes = 1);
 
   private:
+    // Store value and say whether that changed what was cached, counting the change.
     bool Changed(GLint& cached, GLint value);
+    template <class T, size_t N>
+    bool Changed(std::array<T, N>& cached, const std::array<T, N>& value);
 
     RenderStats* m_stats;
     static constexpr GLint kUnknown = -1;
-    GLint m_viewport[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
-    float m_depthRange[2] = {-1.0f, -1.0f};
-    GLint m_scissor[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    std::array<GLint, 4> m_viewport = {kUnknown, kUnknown, kUnknown, kUnknown};
+    std::array<float, 2> m_depthRange = {-1.0f, -1.0f};
+    std::array<GLint, 4> m_scissor = {kUnknown, kUnknown, kUnknown, kUnknown};
     GLint m_scissorOn = kUnknown;
     GLint m_cullOn = kUnknown;
     GLint m_depthTestOn = kUnknown;
@@ -44,8 +48,7 @@ class GlStateCache {
     GLint m_frontFace = kUnknown;
     GLint m_depthMask = kUnknown;
     GLint m_depthFunc = kUnknown;
-    GLint m_blendSource = kUnknown;
-    GLint m_blendDestination = kUnknown;
+    std::array<GLint, 2> m_blend = {kUnknown, kUnknown};
     GLint m_polygonMode = kUnknown;
     GLint m_texture = kUnknown;
     GLint m_vertexArray = kUnknown;

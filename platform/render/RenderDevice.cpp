@@ -397,12 +397,15 @@ HRESULT RenderDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UIN
     // New contents go up only after the draws held back have been made with the old.
     VertexBuffer* stream = m_state.stream;
     Texture* texture = m_state.texture;
-    if (stream->m_dirty || (texture != nullptr && texture->m_dirty)) {
-        m_gatherer->Flush();
-        if (stream->m_dirty)
-            m_drawer->Upload(stream);
-        if (texture != nullptr && texture->m_dirty)
-            m_drawer->Upload(texture);
+    if (stream->m_dirty) {
+        if (m_drawer->UploadChangesDrawn(stream))
+            m_gatherer->Flush();
+        m_drawer->Upload(stream);
+    }
+    if (texture != nullptr && texture->m_dirty) {
+        if (m_drawer->UploadChangesDrawn(texture))
+            m_gatherer->Flush();
+        m_drawer->Upload(texture);
     }
     // Pixel positions read no world transform, so it does not keep them apart.
     static const Matrix kNoWorld{};

@@ -107,7 +107,9 @@ class Texture : public DeviceResource {
 };
 
 // What one frame cost, counted from the last ResetStats: the game's draw calls, the OpenGL draw
-// calls the device made of them, and the state changes it sent to OpenGL.
+// calls the device made of them, and the state changes it sent to OpenGL (each call that
+// changes how the next draw is made: capabilities, depth and blend functions, viewport,
+// bindings, sampler parameters, vertex layouts, uniform uploads).
 struct RenderStats {
     int gameDraws = 0;
     int glDraws = 0;
@@ -129,8 +131,9 @@ struct RenderStats {
 //   factors one and zero, ambient 0, normals not renormalised, texture stage 0 modulating
 //   texture by diffuse, linear filters, wrapped addressing; identity transforms; a material of
 //   zeros.
-// - Consecutive draws that share every state may be gathered into one OpenGL call (see
-//   SetGathering); the pixels are the same as drawing them one by one.
+// - Consecutive draws that share every state but their world transform and texture (one of the
+//   same size) may be gathered into one OpenGL call (see SetGathering); the pixels are the
+//   same as drawing them one by one.
 // Every call returns S_OK or a failure; a failed call changes nothing.
 class RenderDevice {
   public:
@@ -188,7 +191,7 @@ class RenderDevice {
     HRESULT GetViewport(Viewport* viewport) const;
     HRESULT SetViewport(const Viewport* viewport);
 
-    // Gathering of consecutive draws that share every state (on by default).
+    // Gathering of consecutive draws (on by default).
     void SetGathering(bool on);
     const RenderStats& Stats() const { return m_stats; }
     void ResetStats() { m_stats = {}; }

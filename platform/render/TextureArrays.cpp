@@ -34,21 +34,31 @@ void TextureArrays::Upload(Texture* texture) {
     texture->m_dirty = false;
 }
 
-TextureArrays::Array* TextureArrays::Place(Texture* texture) {
+TextureArrays::Array* TextureArrays::Room(const Texture* texture) const {
     GLint maxLayers = 0;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
-    Array* chosen = nullptr;
     for (const auto& array : m_arrays) {
         if (array->width != texture->Width() || array->height != texture->Height() ||
             array->levels != texture->LevelCount())
             continue;
         const bool free =
             std::find(array->layers.begin(), array->layers.end(), nullptr) != array->layers.end();
-        if (free || array->layers.size() < static_cast<size_t>(maxLayers)) {
-            chosen = array.get();
-            break;
-        }
+        if (free || array->layers.size() < static_cast<size_t>(maxLayers))
+            return array.get();
     }
+    return nullptr;
+}
+
+bool TextureArrays::UploadChangesDrawn(const Texture* texture) const {
+    if (texture->m_glLayer.array != 0)
+        return true;
+    const Array* array = Room(texture);
+    return array != nullptr &&
+           std::find(array->layers.begin(), array->layers.end(), nullptr) == array->layers.end();
+}
+
+TextureArrays::Array* TextureArrays::Place(Texture* texture) {
+    Array* chosen = Room(texture);
     if (chosen == nullptr) {
         m_arrays.push_back(std::make_unique<Array>());
         chosen = m_arrays.back().get();
@@ -59,10 +69,10 @@ TextureArrays::Array* TextureArrays::Place(Texture* texture) {
     }
     auto slot = std::find(chosen->layers.begin(), chosen->layers.end(), nullptr);
     if (slot == chosen->layers.end()) {
-        const size_t capacity = std::min(std::max<size_t>(1, 2 * chosen->layers.size()),
-                                         static_cast<size_t>(maxLayers));
+        GLint maxLayers = 0;
+        glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
         const size_t used = chosen->layers.size();
-        Allocate(chosen, capacity);
+        Allocate(chosen, std::min(std::max<size_t>(1, 2 * used), static_cast<size_t>(maxLayers)));
         slot = chosen->layers.begin() + static_cast<std::ptrdiff_t>(used);
     }
     *slot = texture;
@@ -85,7 +95,7 @@ void TextureArrays::Allocate(Array* array, size_t capacity) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL,
                     static_cast<GLint>(array->levels - 1));
     for (size_t layer = 0; layer < capacity; ++layer)
-        if (array->layers[layer] != nullptr && !array->layers[layer]->m_dirty)
+        if (array->layers[layer] != nullptr)
             Write(*array, *array->layers[layer], static_cast<int>(layer));
 }
 

@@ -25,6 +25,9 @@ class TextureArrays {
     GLuint White() const { return m_white; }
     // Gives the texture its layer, when it has none, and writes its levels there.
     void Upload(Texture* texture);
+    // Whether that upload would change what a draw made before it reads: the texture's own
+    // layer, or an array that has to grow.
+    bool UploadChangesDrawn(const Texture* texture) const;
     // The texture's layer is free again; an array left empty is deleted.
     void Remove(Texture* texture);
 
@@ -37,6 +40,8 @@ class TextureArrays {
         std::vector<Texture*> layers; // null where free; the size is the capacity
     };
 
+    // The array of the texture's size with room for it, if any.
+    Array* Room(const Texture* texture) const;
     Array* Place(Texture* texture);
     void Allocate(Array* array, size_t capacity);
     void Write(const Array& array, const Texture& texture, int layer);

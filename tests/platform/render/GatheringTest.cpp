@@ -38,6 +38,39 @@ TEST_F(Gathering, GivesTheSamePixelsAsDrawingOneByOne) {
     EXPECT_LT(gathered.glStateChanges, alone.glStateChanges);
 }
 
+// A run of quads from one buffer: textures of one size share a call, another size starts one.
+TEST_F(Gathering, TexturesOfOneSizeShareACall) {
+    RenderDevice* device = Device();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    test::TexturePtr red = test::MakeSolidTexture(device, 0xFFFF0000u);
+    test::TexturePtr green = test::MakeSolidTexture(device, 0xFF00FF00u);
+    test::TexturePtr blue =
+        test::MakeTexture(device, 8, 8, 1, [](int, int, int) { return 0xFF0000FFu; });
+    std::vector<ScreenVertex> quads;
+    for (int i = 0; i < 4; ++i)
+        for (const ScreenVertex& v :
+             test::ScreenQuad(10.0f + 50 * i, 10, 50.0f + 50 * i, 50, 0xFFFFFFFFu))
+            quads.push_back(v);
+    test::VertexBufferPtr buffer = test::MakeBuffer(device, quads);
+    Texture* textures[4] = {red.get(), green.get(), red.get(), blue.get()};
+    const auto draw = [&] {
+        test::UseBuffer(device, buffer.get());
+        for (UINT i = 0; i < 4; ++i) {
+            device->SetTexture(0, textures[i]);
+            device->DrawPrimitive(D3DPT_TRIANGLELIST, 6 * i, 2);
+        }
+    };
+    // The first frame puts the textures in place; the second only draws.
+    DrawFrame(draw, 0xFF000000u, ".first");
+    device->ResetStats();
+    const Frame frame = DrawFrame(draw);
+    EXPECT_EQ(2, device->Stats().glDraws);
+    EXPECT_EQ(0xFFFF0000u, frame.At(30, 30));
+    EXPECT_EQ(0xFF00FF00u, frame.At(80, 30));
+    EXPECT_EQ(0xFFFF0000u, frame.At(130, 30));
+    EXPECT_EQ(0xFF0000FFu, frame.At(180, 30));
+}
+
 // Draws held back must be made with what their buffer and texture held when they were drawn.
 TEST_F(Gathering, ContentsChangedBetweenDrawsReachOnlyTheLaterDraws) {
     RenderDevice* device = Device();

@@ -1,5 +1,6 @@
 #include "tests/platform/render/RaceScene.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/render/Matrix.h"
@@ -15,9 +16,9 @@ constexpr int kTextQuads = 20;
 enum Surface { Floor, LineA, LineB, LowerWall, UpperWall, Ceiling };
 
 // A checker of two colours with its mip chain, so that every surface is told apart.
-TexturePtr MakeChecker(RenderDevice* device, uint32_t a, uint32_t b) {
-    return MakeTexture(device, 64, 64, 0, [a, b](int x, int y, int level) {
-        const int cell = 8 >> (level < 3 ? level : 3);
+TexturePtr MakeChecker(RenderDevice* device, uint32_t a, uint32_t b, int size = 64) {
+    return MakeTexture(device, size, size, 0, [a, b, size](int x, int y, int level) {
+        const int cell = std::max(1, (size / 8) >> level);
         return ((x / cell + y / cell) % 2 == 0) ? a : b;
     });
 }
@@ -36,10 +37,11 @@ RaceScene::RaceScene(RenderDevice* device, int steps, int objects, bool tunnel) 
                                     {0xFFA0A080u, 0xFF808060u}, {0xFFC0C040u, 0xFF909020u}};
     for (const auto& pair : colours)
         m_trackTextures.push_back(MakeChecker(device, pair[0], pair[1]));
-    m_coinTexture = MakeChecker(device, 0xFFFFD700u, 0xFFC09000u);
-    m_obstacleTexture = MakeChecker(device, 0xFFE02020u, 0xFF202020u);
-    m_skyTexture = MakeChecker(device, 0xFF4080E0u, 0xFF3070C0u);
-    m_fontTexture = MakeChecker(device, 0xFFFFFFFFu, 0x00FFFFFFu);
+    // Sizes as various as the game's pictures.
+    m_coinTexture = MakeChecker(device, 0xFFFFD700u, 0xFFC09000u, 32);
+    m_obstacleTexture = MakeChecker(device, 0xFFE02020u, 0xFF202020u, 32);
+    m_skyTexture = MakeChecker(device, 0xFF4080E0u, 0xFF3070C0u, 128);
+    m_fontTexture = MakeChecker(device, 0xFFFFFFFFu, 0x00FFFFFFu, 16);
 
     // The tunnel's quads, group by group as the game lays them out.
     std::vector<LitVertex> track;

@@ -82,6 +82,43 @@ TEST_F(Resources, ManagedResourcesSurviveAReset) {
     EXPECT_TRUE(ColourNear(after.At(84, 84), 0xFFFFFFFFu));
 }
 
+// Textures of one size share the device's storage, which grows as more are made and hands a
+// released one's place to the next: each still shows its own pixels.
+TEST_F(Resources, TexturesKeepTheirPixelsAsOthersOfTheirSizeComeAndGo) {
+    RenderDevice* device = Device();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    const uint32_t colours[5] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu};
+    std::vector<test::TexturePtr> textures;
+    std::vector<ScreenVertex> quads;
+    for (int i = 0; i < 5; ++i)
+        for (const ScreenVertex& v :
+             test::ScreenQuad(2.0f + 12 * i, 2, 12.0f + 12 * i, 12, 0xFFFFFFFFu))
+            quads.push_back(v);
+    test::VertexBufferPtr buffer = test::MakeBuffer(device, quads);
+    const auto drawAll = [&](const std::string& suffix) {
+        return DrawFrame(
+            [&] {
+                test::UseBuffer(device, buffer.get());
+                for (size_t i = 0; i < textures.size(); ++i) {
+                    device->SetTexture(0, textures[i].get());
+                    device->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<UINT>(6 * i), 2);
+                }
+            },
+            0xFF000000u, suffix);
+    };
+    // Each drawn before the next is made.
+    for (uint32_t colour : colours) {
+        textures.push_back(test::MakeSolidTexture(device, colour));
+        drawAll("." + std::to_string(textures.size()));
+    }
+    // The second goes, and a new one of its size takes its place.
+    textures[1] = test::MakeSolidTexture(device, 0xFFFF00FFu);
+    const Frame frame = drawAll(".replaced");
+    const uint32_t expected[5] = {colours[0], 0xFFFF00FFu, colours[2], colours[3], colours[4]};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(expected[i], frame.At(7 + 12 * i, 7)) << i;
+}
+
 TEST_F(Resources, ReleasingWhatIsSetUnsetsIt) {
     RenderDevice* device = Device();
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
