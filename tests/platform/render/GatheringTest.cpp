@@ -46,12 +46,8 @@ TEST_F(Gathering, TexturesOfOneSizeShareACall) {
     test::TexturePtr green = test::MakeSolidTexture(device, 0xFF00FF00u);
     test::TexturePtr blue =
         test::MakeTexture(device, 8, 8, 1, [](int, int, int) { return 0xFF0000FFu; });
-    std::vector<ScreenVertex> quads;
-    for (int i = 0; i < 4; ++i)
-        for (const ScreenVertex& v :
-             test::ScreenQuad(10.0f + 50 * i, 10, 50.0f + 50 * i, 50, 0xFFFFFFFFu))
-            quads.push_back(v);
-    test::VertexBufferPtr buffer = test::MakeBuffer(device, quads);
+    test::VertexBufferPtr buffer =
+        test::MakeBuffer(device, test::ScreenQuadRow(4, 10, 10, 40, 40, 50, 0xFFFFFFFFu));
     Texture* textures[4] = {red.get(), green.get(), red.get(), blue.get()};
     const auto draw = [&] {
         test::UseBuffer(device, buffer.get());

@@ -83,13 +83,7 @@ RaceScene::RaceScene(RenderDevice* device, int steps, int objects, bool tunnel) 
         std::swap(sky[i + 1], sky[i + 2]);
     m_sky = MakeBuffer(device, sky);
 
-    std::vector<ScreenVertex> text;
-    for (int i = 0; i < kTextQuads; ++i) {
-        const float x = 10.0f + 12.0f * i;
-        for (const ScreenVertex& v : ScreenQuad(x, 10, x + 10, 26, 0xFFFFFF00u))
-            text.push_back(v);
-    }
-    m_text = MakeBuffer(device, text);
+    m_text = MakeBuffer(device, ScreenQuadRow(kTextQuads, 10, 10, 10, 16, 12, 0xFFFFFF00u));
 
     uint32_t seed = 7;
     for (int i = 0; i < objects; ++i) {

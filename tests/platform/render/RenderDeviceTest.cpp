@@ -89,12 +89,8 @@ TEST_F(Resources, TexturesKeepTheirPixelsAsOthersOfTheirSizeComeAndGo) {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     const uint32_t colours[5] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu};
     std::vector<test::TexturePtr> textures;
-    std::vector<ScreenVertex> quads;
-    for (int i = 0; i < 5; ++i)
-        for (const ScreenVertex& v :
-             test::ScreenQuad(2.0f + 12 * i, 2, 12.0f + 12 * i, 12, 0xFFFFFFFFu))
-            quads.push_back(v);
-    test::VertexBufferPtr buffer = test::MakeBuffer(device, quads);
+    test::VertexBufferPtr buffer =
+        test::MakeBuffer(device, test::ScreenQuadRow(5, 2, 2, 10, 10, 12, 0xFFFFFFFFu));
     const auto drawAll = [&](const std::string& suffix) {
         return DrawFrame(
             [&] {

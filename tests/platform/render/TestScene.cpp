@@ -57,6 +57,17 @@ std::vector<ScreenVertex> ScreenQuad(float left, float top, float right, float b
     return {tl, tr, br, tl, br, bl};
 }
 
+std::vector<ScreenVertex> ScreenQuadRow(int count, float left, float top, float width, float height,
+                                        float step, D3DCOLOR colour) {
+    std::vector<ScreenVertex> quads;
+    for (int i = 0; i < count; ++i) {
+        const float x = left + step * static_cast<float>(i);
+        for (const ScreenVertex& v : ScreenQuad(x, top, x + width, top + height, colour))
+            quads.push_back(v);
+    }
+    return quads;
+}
+
 TexturePtr MakeTexture(RenderDevice* device, int width, int height, int levels,
                        const std::function<uint32_t(int x, int y, int level)>& pixel) {
     Texture* made = nullptr;

@@ -30,6 +30,11 @@ void AddQuad(std::vector<LitVertex>* vertices, const Vector3 corners[4], const V
 std::vector<ScreenVertex> ScreenQuad(float left, float top, float right, float bottom,
                                      D3DCOLOR colour);
 
+// count such quads of width x height in a row from (left, top), each step pixels right of the
+// one before, one after another in the list.
+std::vector<ScreenVertex> ScreenQuadRow(int count, float left, float top, float width, float height,
+                                        float step, D3DCOLOR colour);
+
 // Level 0 from pixel(x, y) and each level below from pixel(x, y, level), locked and filled.
 TexturePtr MakeTexture(RenderDevice* device, int width, int height, int levels,
                        const std::function<uint32_t(int x, int y, int level)>& pixel);
