@@ -59,6 +59,13 @@ inline bool SameBytes(const Matrix& a, const Matrix& b) {
     return std::memcmp(&a, &b, sizeof(Matrix)) == 0;
 }
 
+// How a vertex array reads its buffer: layout, stride and the stream's offset in bytes.
+struct VertexLayout {
+    DWORD fvf = 0;
+    UINT stride = 0;
+    UINT offset = 0;
+};
+
 // Where a texture lies on the OpenGL side: a layer of an array texture that holds the textures
 // of its size, so that draws of different textures can be one call.
 struct TextureLayer {

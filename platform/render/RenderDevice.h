@@ -34,13 +34,6 @@ class DeviceResource {
     uint32_t m_references = 1;
 };
 
-// How a vertex array reads its buffer: layout, stride and the stream's offset in bytes.
-struct VertexLayout {
-    DWORD fvf = 0;
-    UINT stride = 0;
-    UINT offset = 0;
-};
-
 // Vertices in one of the device's two layouts. Lock hands out the buffer's own copy in memory;
 // what is written there is drawn after Unlock.
 class VertexBuffer : public DeviceResource {
