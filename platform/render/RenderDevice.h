@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/render/DrawBatch.h"
 #include "platform/render/RenderTypes.h"
 
 struct SDL_Window;
 
+class BackBuffer;
+class DrawGatherer;
+class GlDrawer;
 class RenderDevice;
 
 // A resource of the device, counted: it starts with one reference, and the last Release frees
@@ -47,6 +52,7 @@ class VertexBuffer : public DeviceResource {
 
   private:
     friend class RenderDevice;
+    friend class GlDrawer;
     VertexBuffer(RenderDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
     ~VertexBuffer() override;
 
@@ -55,8 +61,10 @@ class VertexBuffer : public DeviceResource {
     DWORD m_fvf;
     D3DPOOL m_pool;
     bool m_locked = false;
-    bool m_dirty = true;     // written since the last upload
-    unsigned m_glBuffer = 0; // made at the first draw
+    bool m_dirty = true;          // written since the last upload
+    unsigned m_glBuffer = 0;      // made at the first draw
+    unsigned m_glVertexArray = 0; // the attribute layout of the last draw from it
+    VertexLayout m_glLayout;
 };
 
 // A texture of 32-bit ARGB pixels with its chain of mip levels, level 0 the largest; each level
@@ -78,6 +86,8 @@ class Texture : public DeviceResource {
 
   private:
     friend class RenderDevice;
+    friend class GlDrawer;
+    friend class TextureArrays;
     Texture(RenderDevice* device, UINT width, UINT height, UINT levels, D3DPOOL pool);
     ~Texture() override;
 
@@ -87,11 +97,13 @@ class Texture : public DeviceResource {
     D3DPOOL m_pool;
     int m_lockedLevel = -1;
     bool m_dirty = true;
-    unsigned m_glTexture = 0;
+    TextureLayer m_glLayer; // given at the first draw
 };
 
 // What one frame cost, counted from the last ResetStats: the game's draw calls, the OpenGL draw
-// calls the device made of them, and the state changes it sent to OpenGL.
+// calls the device made of them, and the state changes it sent to OpenGL (each call that
+// changes how the next draw is made: capabilities, depth and blend functions, viewport,
+// bindings, sampler parameters, vertex layouts, uniform uploads).
 struct RenderStats {
     int gameDraws = 0;
     int glDraws = 0;
@@ -113,13 +125,14 @@ struct RenderStats {
 //   factors one and zero, ambient 0, normals not renormalised, texture stage 0 modulating
 //   texture by diffuse, linear filters, wrapped addressing; identity transforms; a material of
 //   zeros.
-// - Consecutive draws that share every state may be gathered into one OpenGL call (see
-//   SetGathering); the pixels are the same as drawing them one by one.
+// - Consecutive draws that share every state but their world transform and texture (one of the
+//   same size) may be gathered into one OpenGL call (see SetGathering); the pixels are the
+//   same as drawing them one by one.
 // Every call returns S_OK or a failure; a failed call changes nothing.
 class RenderDevice {
   public:
     // Before the window is made: the context the device will ask for (OpenGL 3.3 core, double
-    // buffered, with a depth buffer of at least 16 bits when asked).
+    // buffered, with a depth buffer of 24 bits when asked).
     static void RequestContext(bool depthBuffer);
     // Makes the context on the window (made with SDL_WINDOW_OPENGL) and the device on it, with
     // the back buffer the size of the window's drawable area.
@@ -172,7 +185,7 @@ class RenderDevice {
     HRESULT GetViewport(Viewport* viewport) const;
     HRESULT SetViewport(const Viewport* viewport);
 
-    // Gathering of consecutive draws that share every state (on by default).
+    // Gathering of consecutive draws (on by default).
     void SetGathering(bool on);
     const RenderStats& Stats() const { return m_stats; }
     void ResetStats() { m_stats = {}; }
@@ -183,39 +196,35 @@ class RenderDevice {
     HRESULT ReadBackBuffer(std::vector<uint32_t>* pixels, UINT* width, UINT* height);
 
   private:
-    friend class DeviceResource;
     friend class VertexBuffer;
     friend class Texture;
 
     RenderDevice(SDL_Window* window, void* context);
     ~RenderDevice();
 
-    void ResourceMade(DeviceResource* resource);
-    void ResourceFreed(DeviceResource* resource);
+    bool MakeDrawing();
+    // A resource going away: draws held back that use it are made first.
+    void Forget(VertexBuffer* buffer);
+    void Forget(Texture* texture);
+    // Validates a draw against the stream; the number of vertices it reads, or 0.
+    UINT VerticesOfDraw(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) const;
 
     SDL_Window* m_window;
     void* m_context;
     UINT m_backBufferWidth = 0;
     UINT m_backBufferHeight = 0;
-    Viewport m_viewport;
     bool m_inScene = false;
-    bool m_gathering = true;
     RenderStats m_stats;
     int m_liveVertexBuffers = 0;
     int m_liveTextures = 0;
+    std::unique_ptr<GlDrawer> m_drawer;
+    std::unique_ptr<BackBuffer> m_backBuffer;
+    std::unique_ptr<DrawGatherer> m_gatherer;
 
-    // The state the game set, as it set it.
+    // The state the game set, as it set it; what draws read of it is in m_state.
+    DrawState m_state;
     Matrix m_world;
-    Matrix m_view;
-    Matrix m_projection;
     DWORD m_renderStates[256] = {};
     DWORD m_textureStages[8] = {};
     DWORD m_samplerStates[8] = {};
-    Material m_material;
-    bool m_lightEnabled = false;
-    Texture* m_texture = nullptr;
-    VertexBuffer* m_stream = nullptr;
-    UINT m_streamOffset = 0;
-    UINT m_streamStride = 0;
-    DWORD m_fvf = 0;
 };
