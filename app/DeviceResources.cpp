@@ -1,5 +1,12 @@
+#include "app/DeviceResources.h"
+
 #include "app/GameApp.h"
+#include "app/TrackGeometry.h"
 #include "host/HostFont.h"
+#include "host/HostMesh.h"
+#include "host/MediaSearch.h"
+#include "platform/render/Matrix.h"
+#include "platform/render/TextureLoader.h"
 
 namespace {
 
@@ -10,10 +17,54 @@ template <typename T> void ReleaseAndClear(T*& resource) {
     }
 }
 
+constexpr D3DCOLOR kColourKey = 0x00FF00FF;
+constexpr float kPi = 3.1415927f;
+
 } // namespace
+
+HRESULT LoadTextureWithColorKey(RenderDevice* device, const char* fileName, Texture** texture,
+                                D3DFORMAT format, D3DCOLOR colourKey) {
+    char path[260];
+    const HRESULT hr = HostFindMediaFile(path, sizeof path, fileName);
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateTextureFromFileExA(
+        device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, format, D3DPOOL_MANAGED,
+        D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR,
+        colourKey, nullptr, nullptr, texture);
+}
 
 HRESULT CGameApp::CreateDeviceResources() {
     m_font->CreateDeviceResources(m_device);
+
+    // A sky box of an earlier device goes with it.
+    delete m_skyBox;
+    m_skyBox = new HostMesh("CD3DFile_Mesh");
+    if (FAILED(m_skyBox->Load(m_device, "graphics/skybox2kv.x")))
+        return AppErrorMediaNotFound;
+
+    struct TextureFile {
+        const char* file;
+        Texture** texture;
+    };
+    const TextureFile textures[] = {
+        {"graphics/minetex.bmp", &m_obstacleTexture},
+        {"graphics/cointex.bmp", &m_coinTexture},
+        {"graphics/yellowground.bmp", &m_trackTextures[SurfaceFloor]},
+        {"graphics/line1.bmp", &m_trackTextures[SurfaceLineA]},
+        {"graphics/line2.bmp", &m_trackTextures[SurfaceLineB]},
+        {"graphics/woodfloor.bmp", &m_trackTextures[SurfaceLowerWall]},
+        {"graphics/creteyell.bmp", &m_trackTextures[SurfaceUpperWall]},
+        {"graphics/ceilingyellow.bmp", &m_trackTextures[SurfaceCeiling]},
+        {"graphics/menu.jpg", &m_menuTexture},
+    };
+    for (const TextureFile& t : textures) {
+        const HRESULT loaded =
+            LoadTextureWithColorKey(m_device, t.file, t.texture, D3DFMT_UNKNOWN, kColourKey);
+        if (FAILED(loaded))
+            return loaded;
+    }
+
     HRESULT hr = m_device->CreateVertexBuffer(4 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
                                               kScreenVertexFormat, D3DPOOL_MANAGED, &m_screenQuadVB,
                                               nullptr);
@@ -41,6 +92,18 @@ HRESULT CGameApp::RestoreDeviceResources() {
     m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 
+    m_skyBox->RestoreDeviceResources(m_device);
+
+    Matrix world;
+    D3DXMatrixIdentity(&world);
+    m_device->SetTransform(D3DTS_WORLD, &world);
+    const float aspect =
+        static_cast<float>(m_backBufferInfo.Width) / static_cast<float>(m_backBufferInfo.Height);
+    Matrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, kPi / 4.0f, aspect, 1.0f, 5000.0f);
+    m_device->SetTransform(D3DTS_PROJECTION, &projection);
+
+    // Light 0 is never described: the device's default light shines along +z.
     m_device->LightEnable(0, TRUE);
     m_device->SetRenderState(D3DRS_LIGHTING, TRUE);
     m_font->RestoreDeviceResources();
@@ -70,6 +133,8 @@ HRESULT CGameApp::InvalidateDeviceResources() {
 
 HRESULT CGameApp::DestroyDeviceResources() {
     m_font->DestroyDeviceResources();
+    if (m_skyBox != nullptr)
+        m_skyBox->Destroy();
     ReleaseAndClear(m_coinCubeVB);
     ReleaseAndClear(m_obstacleCubeVB);
     ReleaseAndClear(m_trackVB);

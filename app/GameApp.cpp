@@ -6,6 +6,7 @@
 #include "game/GameSession.h"
 #include "game/KeyState.h"
 #include "host/HostFont.h"
+#include "host/HostMesh.h"
 #include "host/HostPaint.h"
 #include "host/HostRegistry.h"
 
@@ -146,6 +147,8 @@ void CGameApp::SetPaused(bool pause) {
 HRESULT CGameApp::Shutdown() {
     delete m_font;
     m_font = nullptr;
+    delete m_skyBox;
+    m_skyBox = nullptr;
     if (g_track->m_built)
         g_track->FreeQuads();
     g_track->m_built = false;

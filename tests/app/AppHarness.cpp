@@ -25,6 +25,7 @@ AppHarness::AppHarness(int extraKeyboards) {
     WriteGameSounds(Path());
     std::filesystem::copy_file(ZINDREL_DATA_DIR "/leveldata.kvl", File("leveldata.kvl"));
     std::filesystem::copy_file(ZINDREL_DATA_DIR "/highscores.kvh", File("highscores.kvh"));
+    std::filesystem::copy(ZINDREL_GAME_DIR "/graphics", File("graphics"));
     setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
     HostInputManager::SetExtraKeyboardsForTests(extraKeyboards);
     HostApplication::SetClockForTests([this] { return m_now; });
