@@ -16,8 +16,9 @@ Channels Unpack(uint32_t pixel) {
 }
 
 uint32_t Pack(const Channels& c) {
+    // Rounded half up; the values are never negative once clamped.
     const auto byte = [](float v) {
-        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+        return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
     };
     return Argb(byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3]));
 }
@@ -151,7 +152,9 @@ std::vector<Image> MakeMipChain(const Image& level0, int levels) {
                             sum[k] += (p >> (24 - 8 * k)) & 0xFFu;
                     }
                 }
-                const auto mean = [&](int k) { return (sum[k] + count / 2) / count; };
+                const auto mean = [&](int k) {
+                    return count == 4 ? (sum[k] + 2) >> 2 : (sum[k] + count / 2) / count;
+                };
                 next.pixels[static_cast<size_t>(y) * next.width + x] =
                     Argb(mean(0), mean(1), mean(2), mean(3));
             }
