@@ -59,9 +59,10 @@ void main() {
         vColour = vec4(1.0);
         return;
     }
-    // The normal turned and scaled by the world transform, as the game's lighting expects;
-    // renormalised only when asked.
-    vec3 n = mat3(world) * aNormal;
+    // The normal carried by the inverse transpose of the world transform, as fixed-function
+    // lighting does (a cube scaled by s has normals of length 1 / s); renormalised only when
+    // asked.
+    vec3 n = transpose(inverse(mat3(world))) * aNormal;
     if (mode.y != 0)
         n = normalize(n);
     float diffuse = max(0.0, dot(n, -lightDirection.xyz));

@@ -115,9 +115,10 @@ struct RenderStats {
 // - Lit draws (LitVertex, 0x112) are transformed by world x view x projection (row vectors,
 //   left-handed; depth 0 to 1 mapped to OpenGL's range) and, with lighting on, lit by one
 //   directional light: colour = texel x clamp(material ambient x ambient state + material
-//   diffuse x light diffuse x max(0, n . -L)), alpha = texel alpha x material diffuse alpha.
-//   Light 0, enabled and never described, is white and shines along +z in world space. With
-//   lighting off the texel is drawn as it is.
+//   diffuse x light diffuse x max(0, n . -L)), alpha = texel alpha x material diffuse alpha,
+//   with n the vertex normal carried by the inverse transpose of the world transform. Light 0,
+//   enabled and never described, is white and shines along +z in world space. With lighting off the
+//   texel is drawn as it is.
 // - Screen draws (ScreenVertex, 0x144) are pixel positions, never lit: texel x vertex colour.
 // - Without a texture the texel is white.
 // - A fresh device: counter-clockwise triangles (as seen on screen) culled, depth test on with

@@ -158,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{"LightOffLeavesTheAmbient", -5, 0, 1, 0xFF646464u, FALSE, TRUE, FALSE, 1, kDim},
         LightCase{"MaterialScalesBothTerms", -5, kThird, 1, 0xFF646464u, TRUE, TRUE, FALSE, 0.5f,
                   0.5f * (0.5f + kDim)},
-        LightCase{"HalfScaleHalvesTheNormals", -5, kThird, 0.5f, 0, TRUE, TRUE, FALSE, 1, 0.25f},
-        LightCase{"RenormalisedNormalsIgnoreTheScale", -5, kThird, 0.5f, 0, TRUE, TRUE, TRUE, 1,
+        LightCase{"DoubleScaleHalvesTheNormals", -5, kThird, 2.0f, 0, TRUE, TRUE, FALSE, 1, 0.25f},
+        LightCase{"HalfScaleDoublesTheNormals", -5, kThird, 0.5f, 0, TRUE, TRUE, FALSE, 1, 1},
+        LightCase{"RenormalisedNormalsIgnoreTheScale", -5, kThird, 2.0f, 0, TRUE, TRUE, TRUE, 1,
                   0.5f},
         LightCase{"UnlitShowsTheTexelAsItIs", 5, 0, 1, 0, TRUE, FALSE, FALSE, 0, 1}),
     [](const ::testing::TestParamInfo<LightCase>& info) { return info.param.name; });
