@@ -10,9 +10,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
-#include <sys/resource.h>
+#include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -72,11 +75,32 @@ class MeasuredApp : public CGameApp {
     double m_updateEnd = 0.0;
 };
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
+// CPU seconds of the process's threads: those of Mesa's software rasteriser (llvmpipe, which
+// draws where there is no graphics card) apart from the game's own.
+struct Cpu {
+    double game = 0.0;
+    double rasteriser = 0.0;
+};
+Cpu CpuSeconds() {
+    Cpu cpu;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the name in parentheses: utime and stime are the 12th and 13th.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double seconds = 0.0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12)
+                seconds += std::stod(field) / tick;
+        (name.rfind("llvmpipe", 0) == 0 ? cpu.rasteriser : cpu.game) += seconds;
+    }
+    return cpu;
 }
 
 void PushKey(SDL_Window* window, SDL_Scancode key, bool pressed) {
@@ -125,11 +149,16 @@ int main(int argc, char** argv) {
 
     // The menu waits, its music playing.
     RunFor(app, 2.0);
-    const double cpuBefore = CpuSeconds();
+    const Cpu cpuBefore = CpuSeconds();
     const double wallBefore = Now();
     RunFor(app, 5.0);
-    std::printf("CPU in the menu: %.0f %% of one core\n",
-                100.0 * (CpuSeconds() - cpuBefore) / (Now() - wallBefore));
+    const Cpu cpuAfter = CpuSeconds();
+    const double wall = Now() - wallBefore;
+    std::printf("CPU in the menu: %.0f %% of one core for the game, %.0f %% more in the software "
+                "rasteriser's threads (%s)\n",
+                100.0 * (cpuAfter.game - cpuBefore.game) / wall,
+                100.0 * (cpuAfter.rasteriser - cpuBefore.rasteriser) / wall,
+                app.m_device->RendererName());
 
     // A race at level 1, then lane changes at random moments.
     CGameFlow& flow = *app.m_flow;
