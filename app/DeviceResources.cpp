@@ -128,6 +128,9 @@ HRESULT CGameApp::RestoreDeviceResources() {
 }
 
 HRESULT CGameApp::InvalidateDeviceResources() {
+    // The font's vertices do not live through a reset; the rest is managed and stays.
+    m_font->InvalidateDeviceResources();
+    m_skyBox->InvalidateDeviceResources();
     return S_OK;
 }
 

@@ -8,8 +8,8 @@
 #include "game/GameClock.h"
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
-#include "host/HostFont.h"
 #include "tests/app/AppHarness.h"
+#include "tests/app/DrawnTexts.h"
 
 namespace {
 
@@ -47,19 +47,7 @@ TEST(HudRaceTime, ShowsTheTimeOfTheRaceByState) {
     }
 }
 
-struct Drawn {
-    std::string text;
-    float x;
-    float y;
-    float scale;
-    D3DCOLOR colour;
-    bool operator==(const Drawn&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Drawn& d) {
-    return out << '"' << d.text << "\" at (" << d.x << ", " << d.y << ") scale " << d.scale
-               << " colour " << std::hex << d.colour << std::dec;
-}
+using test::DrawnText;
 
 constexpr D3DCOLOR kOrangeRed = 0xFFFF3200;
 constexpr D3DCOLOR kRed = 0xFFFF0000;
@@ -67,25 +55,16 @@ constexpr D3DCOLOR kYellow = 0xFFFFFF00;
 
 class Hud : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(S_OK, m_harness.Start());
-        HostFont::SetDrawObserver([this](const HostFont::DrawnText& d) {
-            EXPECT_EQ(d.xScale, d.yScale);
-            EXPECT_EQ(0.0f, d.z);
-            EXPECT_EQ(0u, d.flags);
-            m_drawn.push_back({d.text, d.x, d.y, d.yScale, d.colour});
-        });
-    }
-    void TearDown() override { HostFont::SetDrawObserver({}); }
+    void SetUp() override { ASSERT_EQ(S_OK, m_harness.Start()); }
 
     // The overlay of one frame, as drawn.
-    std::vector<Drawn> Overlay() {
-        m_drawn.clear();
+    std::vector<DrawnText> Overlay() {
+        m_texts.Take();
         RenderDevice* device = m_harness.App().m_device;
         device->BeginScene();
         EXPECT_EQ(S_OK, m_harness.App().RenderHud());
         device->EndScene();
-        return m_drawn;
+        return m_texts.Take();
     }
     CGameSession& Race() {
         m_harness.StartGameAt(4);
@@ -102,10 +81,10 @@ class Hud : public ::testing::Test {
     CGameSession* Session() { return m_harness.App().m_flow->m_session; }
 
     test::AppHarness m_harness;
-    std::vector<Drawn> m_drawn;
+    test::TextLog m_texts;
 };
 
-std::vector<Drawn> StatusLines(const char* speed, const char* time, D3DCOLOR speedColour) {
+std::vector<DrawnText> StatusLines(const char* speed, const char* time, D3DCOLOR speedColour) {
     return {
         {"Coins: 7", -0.95f, 0.8f, 0.1f, kOrangeRed},
         {"Score: 1234", -0.3f, 0.8f, 0.1f, kOrangeRed},
@@ -116,7 +95,7 @@ std::vector<Drawn> StatusLines(const char* speed, const char* time, D3DCOLOR spe
     };
 }
 
-std::vector<Drawn> Join(std::vector<Drawn> a, const std::vector<Drawn>& b) {
+std::vector<DrawnText> Join(std::vector<DrawnText> a, const std::vector<DrawnText>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
