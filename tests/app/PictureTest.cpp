@@ -2,7 +2,6 @@
 // the game's own generated files, each checked at the places where something must be, and
 // written into build/screenshots/ to look at.
 #include <cmath>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,62 +11,33 @@
 #include "game/GameSession.h"
 #include "game/MainMenu.h"
 #include "tests/app/AppHarness.h"
+#include "tests/app/PictureProbe.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using test::Blue;
+using test::Box;
+using test::Count;
+using test::Green;
+using test::IsRed;
+using test::IsWarm;
+using test::IsYellow;
+using test::Near;
+using test::Red;
+using test::TextBox;
 
-int Red(uint32_t p) {
-    return static_cast<int>((p >> 16) & 0xFF);
-}
-int Green(uint32_t p) {
-    return static_cast<int>((p >> 8) & 0xFF);
-}
-int Blue(uint32_t p) {
-    return static_cast<int>(p & 0xFF);
-}
+constexpr int kWidth = test::kPictureWidth;
+constexpr int kHeight = test::kPictureHeight;
 
-bool IsYellow(uint32_t p) {
-    return Red(p) > 200 && Green(p) > 200 && Blue(p) < 90;
-}
-bool IsRed(uint32_t p) {
-    return Red(p) > 200 && Green(p) < 70 && Blue(p) < 70;
-}
-// Close to the colour in every channel.
-std::function<bool(uint32_t)> Near(uint32_t colour, int tolerance = 40) {
-    return [colour, tolerance](uint32_t p) {
-        return std::abs(Red(p) - Red(colour)) <= tolerance &&
-               std::abs(Green(p) - Green(colour)) <= tolerance &&
-               std::abs(Blue(p) - Blue(colour)) <= tolerance;
-    };
-}
 // The gold of the coin cube and the ochre of the floor: warm, clearly brighter in red than blue.
 bool IsGold(uint32_t p) {
     return Red(p) > 120 && Red(p) - Blue(p) > 60 && Green(p) > 70;
 }
-// The lane floor, in bright or dim light: warm, more red than blue.
-bool IsWarm(uint32_t p) { return Red(p) > 35 && Red(p) - Blue(p) > 25 && Red(p) >= Green(p); }
 // The mine cube: its steel, its black and its warning stripes, no sky nor floor.
 bool IsMine(uint32_t p) {
     const bool grey = std::abs(Red(p) - Green(p)) < 25 && std::abs(Green(p) - Blue(p)) < 25;
     return (grey && Red(p) < 150) || IsYellow(p);
-}
-
-// A region of the screen in pixels: [x0, x1) by [y0, y1).
-struct Box {
-    int x0;
-    int y0;
-    int x1;
-    int y1;
-};
-
-// Where a text stands whose top-left corner is at (x, y) in -1..1 across the screen.
-Box TextBox(float x, float y, float scale, int width) {
-    const int left = static_cast<int>((x + 1.0f) / 2.0f * kWidth);
-    const int top = static_cast<int>((y + 1.0f) / 2.0f * kHeight);
-    return {left, top, left + width, top + static_cast<int>(scale * kHeight)};
 }
 
 // The screen position of a point of the menu's cubes, seen from (0, 0, -1) with a 45 degree view.
@@ -76,14 +46,6 @@ Box AroundMenuPoint(float x, float y, float z, int radius) {
     const int px = static_cast<int>(kWidth / 2 * (1.0f + x / (depth * kWidth / kHeight)));
     const int py = static_cast<int>(kHeight / 2 * (1.0f - y / depth));
     return {px - radius, py - radius, px + radius, py + radius};
-}
-
-int Count(const test::Frame& frame, Box box, const std::function<bool(uint32_t)>& is) {
-    int count = 0;
-    for (int y = std::max(box.y0, 0); y < std::min(box.y1, frame.height); ++y)
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, frame.width); ++x)
-            count += is(frame.At(x, y)) ? 1 : 0;
-    return count;
 }
 
 class Picture : public ::testing::Test {
