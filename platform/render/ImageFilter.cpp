@@ -89,26 +89,35 @@ Image Resize(const Image& image, int width, int height, DWORD filter) {
     if (image.pixels.empty() || width < 1 || height < 1)
         return {};
 
-    // Along the rows first, into channels kept as floats, then down the columns.
-    const auto across = TentTaps(image.width, width, mirrorU);
+    // Along the rows first, into channels kept as floats, then down the columns; an axis whose
+    // size stays is copied as it is.
     std::vector<Channels> rows(static_cast<size_t>(width) * image.height);
-    for (int y = 0; y < image.height; ++y) {
-        const uint32_t* in = image.pixels.data() + static_cast<size_t>(y) * image.width;
-        for (int x = 0; x < width; ++x) {
-            Channels sum{};
-            for (const Tap& tap : across[x]) {
-                const Channels c = Unpack(in[tap.source]);
-                for (int k = 0; k < 4; ++k)
-                    sum[k] += c[k] * tap.weight;
+    if (width == image.width) {
+        std::transform(image.pixels.begin(), image.pixels.end(), rows.begin(), Unpack);
+    } else {
+        const auto across = TentTaps(image.width, width, mirrorU);
+        for (int y = 0; y < image.height; ++y) {
+            const uint32_t* in = image.pixels.data() + static_cast<size_t>(y) * image.width;
+            for (int x = 0; x < width; ++x) {
+                Channels sum{};
+                for (const Tap& tap : across[x]) {
+                    const Channels c = Unpack(in[tap.source]);
+                    for (int k = 0; k < 4; ++k)
+                        sum[k] += c[k] * tap.weight;
+                }
+                rows[static_cast<size_t>(y) * width + x] = sum;
             }
-            rows[static_cast<size_t>(y) * width + x] = sum;
         }
     }
-    const auto down = TentTaps(image.height, height, mirrorV);
     Image out;
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<size_t>(width) * height);
+    if (height == image.height) {
+        std::transform(rows.begin(), rows.end(), out.pixels.begin(), Pack);
+        return out;
+    }
+    const auto down = TentTaps(image.height, height, mirrorV);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             Channels sum{};
