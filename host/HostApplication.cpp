@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mixer/Mixer.h"
+
 namespace {
 
 constexpr const char* kWindowDataKey = "HostApplication";
@@ -73,6 +75,8 @@ HRESULT HostApplication::Startup() {
         DisplayErrorMessage(AppErrorNoWindow, SDL_GetError());
         return AppErrorNoWindow;
     }
+    // The sound output opens beside the window and the pictures, so the title is heard sooner.
+    platform::mixer::StartInBackground();
     RenderDevice::RequestContext(m_enumeration.m_needsDepthBuffer);
     // Hidden until the device is made, so a failure never flashes an empty window.
     m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

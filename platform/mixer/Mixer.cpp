@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 
 namespace platform::mixer {
@@ -28,8 +29,13 @@ struct State {
     std::atomic<uint64_t> framesRendered{0};
     std::mutex observerLock;
     RenderObserver observer;
+    std::future<bool> starting; // a start on a thread of its own, until it is waited for
 
-    ~State() { Shutdown(); }
+    ~State() {
+        if (starting.valid())
+            starting.wait();
+        Shutdown();
+    }
 
     void Shutdown() {
         // The callback must be gone before the device it renders from.
@@ -168,9 +174,14 @@ bool OpenSdl(const char* driver) {
     return true;
 }
 
-} // namespace
+// A start begun in the background is over before anything else looks at the state.
+void AwaitStart() {
+    State& s = S();
+    if (s.starting.valid())
+        s.starting.get();
+}
 
-bool Start() {
+bool StartHere() {
     State& s = S();
     if (s.output != Output::None || s.tried)
         return s.output != Output::None;
@@ -186,7 +197,22 @@ bool Start() {
     return true;
 }
 
+} // namespace
+
+bool Start() {
+    AwaitStart();
+    return StartHere();
+}
+
+void StartInBackground() {
+    State& s = S();
+    if (s.starting.valid() || s.output != Output::None || s.tried)
+        return;
+    s.starting = std::async(std::launch::async, StartHere);
+}
+
 bool StartLoopback() {
+    AwaitStart();
     State& s = S();
     if (s.output != Output::None)
         return true;
@@ -199,14 +225,17 @@ bool StartLoopback() {
 }
 
 bool IsStarted() {
+    AwaitStart();
     return S().output != Output::None;
 }
 
 Output CurrentOutput() {
+    AwaitStart();
     return S().output;
 }
 
 bool IsPulled() {
+    AwaitStart();
     State& s = S();
     switch (s.output) {
     case Output::Device:
@@ -221,6 +250,7 @@ bool IsPulled() {
 }
 
 int GrantedCallbackFrames() {
+    AwaitStart();
     return S().grantedFrames;
 }
 

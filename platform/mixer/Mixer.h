@@ -30,6 +30,12 @@ enum class Output {
 // what runs. Returns false only when there is no OpenAL context at all.
 bool Start();
 
+// Begins Start() on a thread of its own, so that opening the output (which can take a tenth of a
+// second and more) goes on beside the caller's other work. Every other call of the mixer waits
+// for it first; it has no effect once the mixer is started or a start was tried. Call it only
+// once SDL's video is up, so that the two never initialise at the same time.
+void StartInBackground();
+
 // Starts the mixer without SDL, for tests that render the mix themselves with Render(). Has no
 // effect when the mixer is already started.
 bool StartLoopback();

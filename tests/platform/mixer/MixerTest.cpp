@@ -141,3 +141,19 @@ TEST(Mixer, FallsBackToTheDummyDriverWhenTheNamedOneCannotOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// Opened beside the caller's work: whatever asks next finds the output the start opened.
+TEST(Mixer, AStartInTheBackgroundIsWaitedForByTheNextCall) {
+    mixer::StartInBackground();
+    mixer::StartInBackground(); // one start only
+    const mixer::Output output = mixer::CurrentOutput();
+    ASSERT_TRUE(output == mixer::Output::Device || output == mixer::Output::Dummy);
+    EXPECT_TRUE(mixer::Start());
+    EXPECT_TRUE(mixer::StartLoopback()); // no effect: the real output stays
+    EXPECT_EQ(mixer::CurrentOutput(), output);
+    ExpectMixAdvancesInRealTime();
+}
+
+} // namespace
