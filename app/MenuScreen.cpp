@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/CubeWorld.h"
 #include "app/GameApp.h"
 #include "app/MenuLayout.h"
 #include "game/GameClock.h"
@@ -127,16 +128,8 @@ HRESULT CGameApp::RenderMenu() {
         return S_OK;
     }
 
-    Matrix rotationX, rotationY, rotationZ, scaling, translation, world, view;
-    D3DXMatrixRotationX(&rotationX, m_menuCubeAngles.x);
-    D3DXMatrixRotationY(&rotationY, m_menuCubeAngles.y);
-    D3DXMatrixRotationZ(&rotationZ, m_menuCubeAngles.z);
-    D3DXMatrixScaling(&scaling, scale, scale, scale);
-    D3DXMatrixTranslation(&translation, position.x, position.y, position.z);
-    D3DXMatrixMultiply(&world, &rotationX, &rotationY);
-    D3DXMatrixMultiply(&world, &world, &rotationZ);
-    D3DXMatrixMultiply(&world, &world, &scaling);
-    D3DXMatrixMultiply(&world, &world, &translation);
+    const Matrix world = CubeWorld(m_menuCubeAngles, scale, position);
+    Matrix view;
     const Vector3 eye{0.0f, 0.0f, -1.0f};
     const Vector3 at{0.0f, 0.0f, 0.0f};
     const Vector3 up{0.0f, 1.0f, 0.0f};

@@ -1,3 +1,4 @@
+#include "app/CubeWorld.h"
 #include "app/GameApp.h"
 #include "app/SceneGeometry.h"
 #include "app/TrackGeometry.h"
@@ -93,16 +94,8 @@ HRESULT CGameApp::RenderObjects() {
         if (!IsObjectDrawn(bent, m_eyePosition, m_viewDirection))
             continue;
 
-        Matrix rotationX, rotationY, rotationZ, scaling, translation, world;
-        D3DXMatrixRotationX(&rotationX, d.m_orientation.m_x);
-        D3DXMatrixRotationY(&rotationY, d.m_orientation.m_y);
-        D3DXMatrixRotationZ(&rotationZ, d.m_orientation.m_z);
-        D3DXMatrixScaling(&scaling, scale, scale, scale);
-        D3DXMatrixTranslation(&translation, bent.x, bent.y, bent.z);
-        D3DXMatrixMultiply(&world, &rotationX, &rotationY);
-        D3DXMatrixMultiply(&world, &world, &rotationZ);
-        D3DXMatrixMultiply(&world, &world, &scaling);
-        D3DXMatrixMultiply(&world, &world, &translation);
+        const Matrix world = CubeWorld(
+            Vector3{d.m_orientation.m_x, d.m_orientation.m_y, d.m_orientation.m_z}, scale, bent);
 
         m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         m_device->SetTransform(D3DTS_WORLD, &world);
