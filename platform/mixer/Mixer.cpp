@@ -208,7 +208,12 @@ void StartInBackground() {
     State& s = S();
     if (s.starting.valid() || s.output != Output::None || s.tried)
         return;
-    s.starting = std::async(std::launch::async, StartHere);
+    s.starting = std::async(std::launch::async, [] {
+        const bool started = StartHere();
+        // What SDL keeps for this thread (its error text) goes with it.
+        SDL_TLSCleanup();
+        return started;
+    });
 }
 
 bool StartLoopback() {
