@@ -211,6 +211,34 @@ TEST_F(SceneRendering, AnObjectStandsAtItsBentPlaceTurnedAndScaledByItsKind) {
     }
 }
 
+TEST_F(SceneRendering, TrackQuadsAreKeptJustBehindTheEyeWhereObjectsAreNot) {
+    BuildTrack(0, BendNone); // one step of five quads
+    constexpr float kEyeZ = 100.0f;
+    struct Case {
+        float along; // from the eye along the view; behind it below 0
+        bool quad;
+        bool object;
+    };
+    const Case cases[] = {
+        {-15.0f, true, false}, {-20.0f, true, false},   {-20.5f, false, false},
+        {1000.0f, true, true}, {1000.5f, false, false},
+    };
+    for (const Case& c : cases) {
+        // The first corner of quad 0 at the point, every other quad out of reach.
+        for (int i = 0; i < g_track->m_quadCount; ++i)
+            g_track->m_quads[i].m_corners[0].m_position = Vec3{0.0f, 0.0f, kEyeZ + 5000.0f};
+        const Vec3 point{0.0f, 0.0f, kEyeZ + c.along};
+        g_track->m_quads[0].m_corners[0].m_position = point;
+        LookFrom({0.0f, 0.0f, kEyeZ}, {Record(KindCoin, point)});
+        Device()->ResetStats();
+        Picture([&] { App().RenderTrack(); });
+        EXPECT_EQ(c.quad ? 1 : 0, Device()->Stats().gameDraws) << "quad at " << c.along;
+        Device()->ResetStats();
+        Picture([&] { App().RenderObjects(); });
+        EXPECT_EQ(c.object ? 1 : 0, Device()->Stats().gameDraws) << "coin at " << c.along;
+    }
+}
+
 TEST_F(SceneRendering, AQuadOfAnUnknownKindKeepsTheTextureOfTheDrawBefore) {
     LookFrom({0.0f, 0.0f, 20.0f});
     Device()->ResetStats();
