@@ -8,6 +8,7 @@
 #include "game/GameClock.h"
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
+#include "game/MainMenu.h"
 #include "platform/render/Matrix.h"
 #include "tests/app/AppHarness.h"
 #include "tests/app/PictureProbe.h"
@@ -270,6 +271,45 @@ TEST_F(GameApp, TheSceneIsDrawnInEveryStateOfARaceAndNowhereElse) {
         }
     }
     App().m_flow->m_mode = FlowSession;
+}
+
+TEST_F(GameApp, TheFirstFrameOfANewGameHasTheSkyBoxAroundTheLastGamesEye) {
+    // A game left with its car far down the track.
+    m_harness.StartGameAt(11);
+    ASSERT_TRUE(RunUntil(SessionRacing));
+    Session()->m_objects[0]->m_data->m_position.m_z = 2500.0f;
+    m_harness.Frame();
+    const Vector3 lastEye = App().m_eyePosition;
+    ASSERT_GT(lastEye.z, 2500.0f);
+    // The main menu, whose spinning cube leaves a view of its own.
+    App().m_flow->DeleteSession();
+    App().m_flow->m_mode = FlowReturnToMenu;
+    m_harness.Run(0.5);
+    ASSERT_EQ(FlowMenu, App().m_flow->m_mode);
+    App().m_flow->m_menu->m_state = MenuMain;
+    m_harness.Frame();
+
+    // A new game: its first drawn frame is the first of the countdown.
+    m_harness.StartGameAt(11);
+    ASSERT_TRUE(RunUntil(SessionStartLevel));
+    test::Frame first;
+    for (int i = 0; i < 600 && Session()->m_state != SessionCountdown; ++i)
+        first = m_harness.PicturedFrame();
+    ASSERT_EQ(SessionCountdown, Session()->m_state);
+    const Vector3 eye = App().m_eyePosition;
+    ASSERT_LT(eye.z, 500.0f);
+    const test::Frame second = m_harness.PicturedFrame();
+    ASSERT_FALSE(first.pixels.empty());
+    ASSERT_FALSE(second.pixels.empty());
+    test::SaveScreenshot(first, "GameApp.NewGame.FirstFrame");
+    test::SaveScreenshot(second, "GameApp.NewGame.SecondFrame");
+    // The box stands around the last game's eye, seen with the view that was set last, the
+    // menu's: far ahead, the sky on either side of it, above the track, stays black. A frame
+    // later the box stands around the new eye.
+    for (const test::Box& side : {test::Box{20, 100, 130, 160}, test::Box{510, 100, 620, 160}}) {
+        EXPECT_EQ(test::Area(side), test::Count(first, side, test::IsBlack));
+        EXPECT_EQ(0, test::Count(second, side, test::IsBlack));
+    }
 }
 
 TEST_F(GameApp, RendersNothingOnceTheGameHasEnded) {
