@@ -297,6 +297,14 @@ HRESULT RenderDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE
     return S_OK;
 }
 
+HRESULT RenderDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                           DWORD* value) const {
+    if (value == nullptr || stage != 0 || type >= std::size(m_textureStages))
+        return D3DERR_INVALIDCALL;
+    *value = m_textureStages[type];
+    return S_OK;
+}
+
 HRESULT RenderDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
     if (sampler != 0 || type >= std::size(m_samplerStates))
         return D3DERR_INVALIDCALL;
@@ -321,6 +329,13 @@ HRESULT RenderDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, D
     return S_OK;
 }
 
+HRESULT RenderDevice::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const {
+    if (value == nullptr || sampler != 0 || type >= std::size(m_samplerStates))
+        return D3DERR_INVALIDCALL;
+    *value = m_samplerStates[type];
+    return S_OK;
+}
+
 HRESULT RenderDevice::SetMaterial(const Material* material) {
     if (material == nullptr)
         return D3DERR_INVALIDCALL;
@@ -339,6 +354,13 @@ HRESULT RenderDevice::LightEnable(DWORD index, BOOL enable) {
     if (index != 0)
         return D3DERR_INVALIDCALL;
     m_state.lightEnabled = enable != FALSE ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT RenderDevice::GetLightEnable(DWORD index, BOOL* enable) const {
+    if (enable == nullptr || index != 0)
+        return D3DERR_INVALIDCALL;
+    *enable = static_cast<BOOL>(m_state.lightEnabled);
     return S_OK;
 }
 

@@ -16,6 +16,14 @@
 
 namespace test {
 
+HRESULT PicturedApp::RenderFrame() {
+    const HRESULT hr = CGameApp::RenderFrame();
+    if (m_keepPicture && SUCCEEDED(hr))
+        m_picture = ReadFrame(m_device);
+    m_keepPicture = false;
+    return hr;
+}
+
 AppHarness::AppHarness(int extraKeyboards) {
     UseOffscreenVideo();
     platform::mixer::StartLoopback();
@@ -29,7 +37,7 @@ AppHarness::AppHarness(int extraKeyboards) {
     setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
     HostInputManager::SetExtraKeyboardsForTests(extraKeyboards);
     HostApplication::SetClockForTests([this] { return m_now; });
-    m_app = std::make_unique<CGameApp>();
+    m_app = std::make_unique<PicturedApp>();
 }
 
 AppHarness::~AppHarness() {
@@ -55,6 +63,14 @@ void AppHarness::Frame(double dt) {
     std::vector<float> mix(2 * static_cast<size_t>(std::lround(dt * platform::mixer::kSampleRate)));
     platform::mixer::Render(mix.data(), static_cast<int>(mix.size() / 2));
     m_app->StepFrame();
+}
+
+Frame AppHarness::PicturedFrame(double dt) {
+    m_app->m_picture = {};
+    m_app->m_keepPicture = true;
+    Frame(dt);
+    m_app->m_keepPicture = false;
+    return std::move(m_app->m_picture);
 }
 
 void AppHarness::Run(double seconds) {

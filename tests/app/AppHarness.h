@@ -5,10 +5,21 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/SpeechLog.h"
 #include "tests/support/TempDir.h"
 
 namespace test {
+
+// The real application, whose frame render can keep a copy of the picture it drew, read before
+// the host presents it.
+class PicturedApp : public CGameApp {
+  public:
+    HRESULT RenderFrame() override;
+
+    bool m_keepPicture = false;
+    Frame m_picture;
+};
 
 // The real application on SDL's offscreen video driver, run frame by frame from a clock of the
 // test's own, in a game folder of its own (the game's sounds as tones, the shipped level file)
@@ -30,6 +41,8 @@ class AppHarness : public InTempDir {
     // One pass of the host's loop, dt seconds after the last.
     void Frame(double dt = kFrame);
     void Run(double seconds);
+    // One pass like Frame, and the picture that its frame drew; empty when nothing was drawn.
+    test::Frame PicturedFrame(double dt = kFrame);
     // SDL key events for the window, as the keyboard would send them.
     void Key(SDL_Scancode key, bool pressed, bool repeat = false);
     void Tap(SDL_Scancode key); // pressed in one frame, released in the next
@@ -44,7 +57,7 @@ class AppHarness : public InTempDir {
   private:
     double m_now = 0.0;
     SpeechLog m_speech;
-    std::unique_ptr<CGameApp> m_app;
+    std::unique_ptr<PicturedApp> m_app;
 };
 
 } // namespace test

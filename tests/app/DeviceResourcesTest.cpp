@@ -133,8 +133,47 @@ TEST_F(DeviceResources, TheStartMakesEveryTextureTheSkyBoxAndTheScreenQuad) {
     ExpectScreenQuad(*quad, 640.0f, 480.0f);
 }
 
+// A state the restore sets: the value it is given beforehand, and the value the restore leaves.
+template <class Type> struct Restored {
+    Type type;
+    DWORD before;
+    DWORD after;
+};
+
 TEST_F(DeviceResources, TheRestoreSetsTheStatesTheGameDrawsWith) {
-    // Whatever the device held before.
+    // Each state is first set to another value than the restore's, so that a state the restore
+    // left alone would show, even where the device's own default is the restore's value.
+    const Restored<D3DRENDERSTATETYPE> renderStates[] = {
+        {D3DRS_DITHERENABLE, TRUE, FALSE},
+        {D3DRS_SPECULARENABLE, TRUE, FALSE},
+        {D3DRS_ZENABLE, FALSE, D3DZB_TRUE},
+        {D3DRS_AMBIENT, 0, 0xFFFFFFFF},
+        {D3DRS_ALPHABLENDENABLE, FALSE, TRUE},
+        {D3DRS_SRCBLEND, D3DBLEND_ONE, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA},
+        {D3DRS_LIGHTING, FALSE, TRUE},
+    };
+    // Stage 0 multiplies texel colour and alpha by the lit diffuse colour and alpha.
+    const Restored<D3DTEXTURESTAGESTATETYPE> stageStates[] = {
+        {D3DTSS_COLOROP, D3DTOP_SELECTARG2, D3DTOP_MODULATE},
+        {D3DTSS_COLORARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+        {D3DTSS_COLORARG2, D3DTA_CURRENT, D3DTA_DIFFUSE},
+        {D3DTSS_ALPHAOP, D3DTOP_SELECTARG2, D3DTOP_MODULATE},
+        {D3DTSS_ALPHAARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+        {D3DTSS_ALPHAARG2, D3DTA_CURRENT, D3DTA_DIFFUSE},
+    };
+    const Restored<D3DSAMPLERSTATETYPE> samplerStates[] = {
+        {D3DSAMP_MINFILTER, D3DTEXF_POINT, D3DTEXF_LINEAR},
+        {D3DSAMP_MAGFILTER, D3DTEXF_POINT, D3DTEXF_LINEAR},
+        {D3DSAMP_MIPFILTER, D3DTEXF_POINT, D3DTEXF_LINEAR},
+    };
+    for (const auto& c : renderStates)
+        Device()->SetRenderState(c.type, c.before);
+    for (const auto& c : stageStates)
+        Device()->SetTextureStageState(0, c.type, c.before);
+    for (const auto& c : samplerStates)
+        Device()->SetSamplerState(0, c.type, c.before);
+    Device()->LightEnable(0, FALSE);
     const Matrix moved = [] {
         Matrix m;
         D3DXMatrixTranslation(&m, 1.0f, 2.0f, 3.0f);
@@ -142,36 +181,29 @@ TEST_F(DeviceResources, TheRestoreSetsTheStatesTheGameDrawsWith) {
     }();
     Device()->SetTransform(D3DTS_WORLD, &moved);
     Device()->SetTransform(D3DTS_PROJECTION, &moved);
-    Device()->SetRenderState(D3DRS_DITHERENABLE, TRUE);
-    Device()->SetRenderState(D3DRS_ZENABLE, FALSE);
-    Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    Device()->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-    Device()->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-    Device()->SetRenderState(D3DRS_LIGHTING, FALSE);
-    Device()->SetRenderState(D3DRS_AMBIENT, 0);
     Device()->SetTransform(D3DTS_VIEW, &moved);
 
     EXPECT_EQ(S_OK, App().RestoreDeviceResources());
-    struct Case {
-        D3DRENDERSTATETYPE state;
-        DWORD value;
-    };
-    const Case cases[] = {
-        {D3DRS_DITHERENABLE, FALSE},
-        {D3DRS_SPECULARENABLE, FALSE},
-        {D3DRS_ZENABLE, D3DZB_TRUE},
-        {D3DRS_AMBIENT, 0xFFFFFFFF},
-        {D3DRS_ALPHABLENDENABLE, TRUE},
-        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
-        {D3DRS_LIGHTING, TRUE},
-        // Left as the device has them.
-        {D3DRS_ZWRITEENABLE, TRUE},
-        {D3DRS_CULLMODE, D3DCULL_CCW},
-        {D3DRS_FILLMODE, D3DFILL_SOLID},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.value, State(c.state)) << c.state;
+    DWORD value = 0;
+    for (const auto& c : renderStates)
+        EXPECT_EQ(c.after, State(c.type)) << "render state " << c.type;
+    for (const auto& c : stageStates) {
+        EXPECT_EQ(S_OK, Device()->GetTextureStageState(0, c.type, &value));
+        EXPECT_EQ(c.after, value) << "stage state " << c.type;
+    }
+    for (const auto& c : samplerStates) {
+        EXPECT_EQ(S_OK, Device()->GetSamplerState(0, c.type, &value));
+        EXPECT_EQ(c.after, value) << "sampler state " << c.type;
+    }
+    // The device's default light, never described.
+    BOOL light = FALSE;
+    EXPECT_EQ(S_OK, Device()->GetLightEnable(0, &light));
+    EXPECT_EQ(TRUE, light);
+    // Left as the device has them.
+    EXPECT_EQ(TRUE, State(D3DRS_ZWRITEENABLE));
+    EXPECT_EQ(static_cast<DWORD>(D3DCULL_CCW), State(D3DRS_CULLMODE));
+    EXPECT_EQ(static_cast<DWORD>(D3DFILL_SOLID), State(D3DRS_FILLMODE));
+
     Matrix identity;
     D3DXMatrixIdentity(&identity);
     EXPECT_TRUE(SameMatrix(identity, Transform(D3DTS_WORLD)));

@@ -8,7 +8,12 @@
 #include "game/GameClock.h"
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
+#include "game/MainMenu.h"
+#include "platform/render/Matrix.h"
 #include "tests/app/AppHarness.h"
+#include "tests/app/PictureProbe.h"
+#include "tests/app/TrackObjects.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
@@ -200,6 +205,111 @@ TEST_F(GameApp, TheCloseBoxClosesWhateverTheGameIsDoing) {
     EXPECT_TRUE(App().HasEnded());
     EXPECT_EQ(FlowSession, App().m_flow->m_mode); // the game itself is not ended
     EXPECT_TRUE(test::ReadFile(m_harness.SettingsFile()).find("Width=640") != std::string::npos);
+}
+
+TEST_F(GameApp, TheSceneIsDrawnInEveryStateOfARaceAndNowhereElse) {
+    m_harness.StartGameAt(11); // a plain, straight track in bright light
+    ASSERT_TRUE(RunUntil(SessionRacing));
+    CGameSession& s = *Session();
+    // The car and the intro camera at one place, and a coin ahead of them above the track.
+    const Vec3 eye{0.0f, 0.0f, 100.0f};
+    test::GiveObjects(s, {test::Record(KindPlayer, eye), test::Record(KindCamera, eye),
+                          test::Record(KindCoin, {0.0f, 6.0f, 130.0f})});
+    // Where the sky, the floor and the coin are seen from there, clear of the overlay's texts.
+    const test::Box sky{440, 100, 600, 160};
+    const test::Box floor{220, 365, 420, 425};
+    const test::Box coin{312, 116, 328, 132};
+    struct Case {
+        const char* name;
+        int mode;
+        int state;
+        int resumeState;
+        bool scene;
+    };
+    const Case cases[] = {
+        {"countdown", FlowSession, SessionCountdown, -1, true},
+        {"race", FlowSession, SessionRacing, -1, true},
+        {"paused from the race", FlowSession, SessionPaused, SessionRacing, true},
+        {"paused from the countdown", FlowSession, SessionPaused, SessionCountdown, true},
+        {"level complete", FlowSession, SessionLevelComplete, -1, true},
+        {"initials", FlowSession, SessionEnterInitials, -1, true},
+        {"game over", FlowSession, SessionGameOver, -1, true},
+        {"loading", FlowSession, SessionLoadLevel, -1, false},
+        {"announcing", FlowSession, SessionStartLevel, -1, false},
+        {"finished", FlowSession, SessionFinished, -1, false},
+        {"first menu to come", FlowStart, SessionRacing, -1, false},
+        {"menu to come", FlowReturnToMenu, SessionRacing, -1, false},
+        {"game to come", FlowStartSession, SessionRacing, -1, false},
+    };
+    App().m_skyBoxCentre = Vector3{eye.m_x, eye.m_y, eye.m_z};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App().m_flow->m_mode = c.mode;
+        s.m_state = c.state;
+        s.m_resumeState = c.resumeState;
+        // The last camera pass was from the eye, along +z; the recorded eye is spoilt so that
+        // this frame's pass shows.
+        const Vector3 at{eye.m_x, eye.m_y, eye.m_z + 1.0f};
+        const Vector3 up{0.0f, 1.0f, 0.0f};
+        Matrix view;
+        D3DXMatrixLookAtLH(&view, &App().m_skyBoxCentre, &at, &up);
+        App().m_device->SetTransform(D3DTS_VIEW, &view);
+        App().m_eyePosition = Vector3{0.0f, 0.0f, -500.0f};
+
+        EXPECT_EQ(S_OK, App().RenderFrame());
+        const test::Frame frame = test::ReadFrame(App().m_device);
+        if (c.state == SessionEnterInitials || c.state == SessionStartLevel)
+            test::SaveScreenshot(frame, std::string("GameApp.Scene.") + c.name);
+        EXPECT_EQ(c.scene, App().m_eyePosition.z == eye.m_z) << "the camera pass";
+        if (c.scene) {
+            EXPECT_EQ(0, test::Count(frame, sky, test::IsBlack));
+            EXPECT_GT(test::Count(frame, floor, test::IsWarm), test::Area(floor) * 3 / 4);
+            EXPECT_GT(test::Count(frame, coin, test::IsGold), test::Area(coin) * 3 / 4);
+        } else {
+            for (const test::Box& box : {sky, floor, coin})
+                EXPECT_EQ(test::Area(box), test::Count(frame, box, test::IsBlack));
+        }
+    }
+    App().m_flow->m_mode = FlowSession;
+}
+
+TEST_F(GameApp, TheFirstFrameOfANewGameHasTheSkyBoxAroundTheLastGamesEye) {
+    // A game left with its car far down the track.
+    m_harness.StartGameAt(11);
+    ASSERT_TRUE(RunUntil(SessionRacing));
+    Session()->m_objects[0]->m_data->m_position.m_z = 2500.0f;
+    m_harness.Frame();
+    const Vector3 lastEye = App().m_eyePosition;
+    ASSERT_GT(lastEye.z, 2500.0f);
+    // The main menu, whose spinning cube leaves a view of its own.
+    App().m_flow->DeleteSession();
+    App().m_flow->m_mode = FlowReturnToMenu;
+    m_harness.Run(0.5);
+    ASSERT_EQ(FlowMenu, App().m_flow->m_mode);
+    App().m_flow->m_menu->m_state = MenuMain;
+    m_harness.Frame();
+
+    // A new game: its first drawn frame is the first of the countdown.
+    m_harness.StartGameAt(11);
+    ASSERT_TRUE(RunUntil(SessionStartLevel));
+    test::Frame first;
+    for (int i = 0; i < 600 && Session()->m_state != SessionCountdown; ++i)
+        first = m_harness.PicturedFrame();
+    ASSERT_EQ(SessionCountdown, Session()->m_state);
+    const Vector3 eye = App().m_eyePosition;
+    ASSERT_LT(eye.z, 500.0f);
+    const test::Frame second = m_harness.PicturedFrame();
+    ASSERT_FALSE(first.pixels.empty());
+    ASSERT_FALSE(second.pixels.empty());
+    test::SaveScreenshot(first, "GameApp.NewGame.FirstFrame");
+    test::SaveScreenshot(second, "GameApp.NewGame.SecondFrame");
+    // The box stands around the last game's eye, seen with the view that was set last, the
+    // menu's: far ahead, the sky on either side of it, above the track, stays black. A frame
+    // later the box stands around the new eye.
+    for (const test::Box& side : {test::Box{20, 100, 130, 160}, test::Box{510, 100, 620, 160}}) {
+        EXPECT_EQ(test::Area(side), test::Count(first, side, test::IsBlack));
+        EXPECT_EQ(0, test::Count(second, side, test::IsBlack));
+    }
 }
 
 TEST_F(GameApp, RendersNothingOnceTheGameHasEnded) {

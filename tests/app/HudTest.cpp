@@ -10,6 +10,7 @@
 #include "game/GameSession.h"
 #include "tests/app/AppHarness.h"
 #include "tests/app/DrawnTexts.h"
+#include "tests/app/TrackObjects.h"
 
 namespace {
 
@@ -154,6 +155,57 @@ TEST_F(Hud, AddsTheTextsOfEachStateAfterTheStatusLines) {
                               {{"GAME OVER", -0.4f, -0.3f, 0.15f, kRed},
                                {"Press Space or Escape to go back to the menu.", -0.5f, 0.0f, 0.05f,
                                 kYellow}}));
+}
+
+TEST_F(Hud, TheInitialBeingEditedIsTheYellowOne) {
+    CGameSession& s = Race();
+    s.m_state = SessionEnterInitials;
+    s.m_initials[0] = 'K';
+    s.m_initials[1] = 'V';
+    s.m_initials[2] = 'L';
+    const char letters[3] = {'K', 'V', 'L'};
+    const float x[3] = {-0.3f, -0.1f, 0.1f};
+    for (int edited = 0; edited < 3; ++edited) {
+        s.m_currentInitial = edited;
+        std::vector<DrawnText> expected = {{"You got a high score!", -0.4f, -0.3f, 0.1f, kYellow}};
+        for (int i = 0; i < 3; ++i)
+            expected.push_back(
+                {std::string(1, letters[i]), x[i], -0.1f, 0.2f, i == edited ? kYellow : kRed});
+        const std::vector<DrawnText> drawn = Overlay();
+        ASSERT_EQ(10u, drawn.size()) << edited;
+        EXPECT_EQ(expected, std::vector<DrawnText>(drawn.begin() + 6, drawn.end())) << edited;
+    }
+}
+
+TEST_F(Hud, TheStatusLinesAreThePlayerCarsAndWithoutOneNothingIsDrawn) {
+    CGameSession& s = Race();
+    s.m_state = SessionRacing;
+    s.m_raceStart = g_clock->m_now - 1.0f;
+    s.m_pausedTotal = 0.0f;
+    TrackObjectData car = test::Record(KindPlayer, {});
+    car.m_speed = 44.0f;
+    TrackObjectData secondCar = test::Record(KindPlayer, {});
+    secondCar.m_speed = 100.0f;
+    const TrackObjectData camera = test::Record(KindCamera, {});
+    const TrackObjectData coin = test::Record(KindCoin, {0, 0, 50});
+    const TrackObjectData obstacle = test::Record(KindObstacle, {0, 0, 60});
+    struct Case {
+        const char* name;
+        std::vector<TrackObjectData> objects;
+        bool drawn; // the status lines with the speed of the first car
+    };
+    const Case cases[] = {
+        {"no car among the objects", {camera, coin, obstacle}, false},
+        {"no objects at all", {}, false},
+        {"the car after the others", {camera, coin, car}, true},
+        {"the first of two cars", {car, secondCar}, true},
+    };
+    for (const Case& c : cases) {
+        test::GiveObjects(s, c.objects);
+        const std::vector<DrawnText> expected =
+            c.drawn ? StatusLines("Speed: 44", "Time: 1.00", 0xFFFF3300) : std::vector<DrawnText>{};
+        EXPECT_EQ(expected, Overlay()) << c.name;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/MainMenu.h"
 #include "platform/render/Matrix.h"
 #include "tests/app/AppHarness.h"
+#include "tests/app/CubePlacement.h"
 #include "tests/app/DrawnTexts.h"
 
 namespace {
@@ -99,21 +100,13 @@ class MenuScreen : public ::testing::Test {
         Device()->EndScene();
         return m_texts.Take();
     }
-    // The cube last drawn: its centre at the place, its size the scale, seen from (0, 0, -1)
-    // towards the origin, in a material of the alpha.
+    // The cube last drawn: turned by the menu's angles, its centre at the place, its size the
+    // scale, seen from (0, 0, -1) towards the origin, in a material of the alpha.
     void ExpectCube(const Vector3& place, float scale, float alpha) {
         Matrix world, view;
         Device()->GetTransform(D3DTS_WORLD, &world);
         Device()->GetTransform(D3DTS_VIEW, &view);
-        const Vector3 centre = TransformCoord({0, 0, 0}, world);
-        EXPECT_NEAR(place.x, centre.x, 1e-5f);
-        EXPECT_NEAR(place.y, centre.y, 1e-5f);
-        EXPECT_NEAR(place.z, centre.z, 1e-5f);
-        for (const Vector3& axis : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
-            const Vector3 end = TransformCoord(axis, world);
-            EXPECT_NEAR(scale, Length({end.x - centre.x, end.y - centre.y, end.z - centre.z}),
-                        1e-5f);
-        }
+        test::ExpectCubePlaced(world, App().m_menuCubeAngles, scale, place);
         const Vector3 eye = TransformCoord({0, 0, -1}, view);
         const Vector3 ahead = TransformCoord({0, 0, 0}, view);
         const Vector3 up = TransformCoord({0, 1, -1}, view);
@@ -143,7 +136,8 @@ TEST_F(MenuScreen, MainMenuShowsTheSelectedItemYellowWithTheCoinCubeBesideIt) {
             {"High Scores", 0.2f, 0.2f, 0.08f, colour(2)},
             {"Quit", 0.2f, 0.4f, 0.08f, colour(3)},
         };
-        EXPECT_EQ(expected, Render()) << selected;
+        // Long frames: the cube turns far enough for the order of its turns to show.
+        EXPECT_EQ(expected, Render(0.4f)) << selected;
         ExpectCube({1.0f, cubeY[selected], 20.5f}, 0.5f, 0.8f);
     }
     // Left behind for what is drawn next.
@@ -160,7 +154,7 @@ TEST_F(MenuScreen, LevelChooserShowsItsHeadingThenTheLevelsWithTheMineCubeBelow)
         Menu().m_level = c.level;
         std::vector<DrawnText> expected = {{"Choose Level:", -0.23f, -0.2f, 0.08f, kRed}};
         expected.insert(expected.end(), c.numbers.begin(), c.numbers.end());
-        EXPECT_EQ(expected, Render()) << c.level;
+        EXPECT_EQ(expected, Render(0.4f)) << c.level;
         ExpectCube({0.0f, -4.0f, 20.5f}, 1.0f, 1.0f);
     }
 }

@@ -38,6 +38,13 @@ inline std::function<bool(uint32_t)> Near(uint32_t colour, int tolerance = 40) {
                std::abs(Blue(p) - Blue(colour)) <= tolerance;
     };
 }
+// The gold of the coin cube and the ochre of the floor: warm, clearly brighter in red than blue.
+inline bool IsGold(uint32_t p) {
+    return Red(p) > 120 && Red(p) - Blue(p) > 60 && Green(p) > 70;
+}
+inline bool IsBlack(uint32_t p) {
+    return (p & 0xFFFFFF) == 0;
+}
 // The lane floor, in bright or dim light: warm, more red than blue.
 inline bool IsWarm(uint32_t p) {
     return Red(p) > 35 && Red(p) - Blue(p) > 25 && Red(p) >= Green(p);
@@ -56,6 +63,10 @@ inline Box TextBox(float x, float y, float scale, int width) {
     const int left = static_cast<int>((x + 1.0f) / 2.0f * kPictureWidth);
     const int top = static_cast<int>((y + 1.0f) / 2.0f * kPictureHeight);
     return {left, top, left + width, top + static_cast<int>(scale * kPictureHeight)};
+}
+
+inline int Area(Box box) {
+    return (box.x1 - box.x0) * (box.y1 - box.y0);
 }
 
 inline int Count(const Frame& frame, Box box, const std::function<bool(uint32_t)>& is) {

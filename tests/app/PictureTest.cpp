@@ -20,6 +20,7 @@ using test::Blue;
 using test::Box;
 using test::Count;
 using test::Green;
+using test::IsGold;
 using test::IsRed;
 using test::IsWarm;
 using test::IsYellow;
@@ -30,10 +31,6 @@ using test::TextBox;
 constexpr int kWidth = test::kPictureWidth;
 constexpr int kHeight = test::kPictureHeight;
 
-// The gold of the coin cube and the ochre of the floor: warm, clearly brighter in red than blue.
-bool IsGold(uint32_t p) {
-    return Red(p) > 120 && Red(p) - Blue(p) > 60 && Green(p) > 70;
-}
 // The mine cube: its steel, its black and its warning stripes, no sky nor floor.
 bool IsMine(uint32_t p) {
     const bool grey = std::abs(Red(p) - Green(p)) < 25 && std::abs(Green(p) - Blue(p)) < 25;

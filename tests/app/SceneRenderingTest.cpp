@@ -1,6 +1,5 @@
 // The race scene's passes on the real device: the camera, the objects, the track and the sky box,
 // each read back through the device's state and, where only the picture shows it, its pixels.
-#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,16 +11,13 @@
 #include "host/HostMaterial.h"
 #include "platform/render/Matrix.h"
 #include "tests/app/AppHarness.h"
+#include "tests/app/CubePlacement.h"
 #include "tests/app/TrackObjects.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
 
 using test::Record;
-
-float Length(const Vector3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
 
 void ExpectNear(const Vector3& expected, const Vector3& actual, const std::string& what) {
     EXPECT_NEAR(expected.x, actual.x, 1e-3f) << what;
@@ -190,24 +186,46 @@ TEST_F(SceneRendering, AnObjectStandsAtItsBentPlaceTurnedAndScaledByItsKind) {
     };
     for (const Case& c : {Case{KindObstacle, 1.4f}, Case{KindCoin, 0.8f}}) {
         TrackObjectData object = Record(c.kind, {10.0f, 0.0f, 300.0f});
-        object.m_orientation = {0.3f, 0.6f, 0.9f};
+        // Angles at which each order of the three turns gives another cube.
+        object.m_orientation = {0.5f, 1.0f, 1.5f};
         LookFrom({0.0f, 0.0f, 250.0f}, {object});
         Device()->ResetStats();
         Picture([&] { App().RenderObjects(); });
         ASSERT_EQ(1, Device()->Stats().gameDraws) << c.kind;
-        const Matrix world = Transform(D3DTS_WORLD);
-        const Vector3 centre = TransformCoord({0, 0, 0}, world);
-        ExpectNear({10.0f + SpiralOffsetX(300.0f, kBendFrequency, kBendAmplitude),
-                    SpiralOffsetY(300.0f, kBendFrequency, kBendAmplitude), 300.0f},
-                   centre, "bent place");
-        for (const Vector3& axis : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
-            const Vector3 end = TransformCoord(axis, world);
-            const Vector3 arm{end.x - centre.x, end.y - centre.y, end.z - centre.z};
-            EXPECT_NEAR(c.scale, Length(arm), 1e-4f) << c.kind;
-        }
+        SCOPED_TRACE(c.kind);
         // Turned by its own angles, not tilted with the track.
-        EXPECT_GT(std::fabs(world.m[0][1]), 0.1f);
+        test::ExpectCubePlaced(Transform(D3DTS_WORLD), {0.5f, 1.0f, 1.5f}, c.scale,
+                               {10.0f + SpiralOffsetX(300.0f, kBendFrequency, kBendAmplitude),
+                                SpiralOffsetY(300.0f, kBendFrequency, kBendAmplitude), 300.0f});
         EXPECT_EQ(TRUE, State(D3DRS_ALPHABLENDENABLE));
+    }
+}
+
+TEST_F(SceneRendering, TrackQuadsAreKeptJustBehindTheEyeWhereObjectsAreNot) {
+    BuildTrack(0, BendNone); // one step of five quads
+    constexpr float kEyeZ = 100.0f;
+    struct Case {
+        float along; // from the eye along the view; behind it below 0
+        bool quad;
+        bool object;
+    };
+    const Case cases[] = {
+        {-15.0f, true, false}, {-20.0f, true, false},   {-20.5f, false, false},
+        {1000.0f, true, true}, {1000.5f, false, false},
+    };
+    for (const Case& c : cases) {
+        // The first corner of quad 0 at the point, every other quad out of reach.
+        for (int i = 0; i < g_track->m_quadCount; ++i)
+            g_track->m_quads[i].m_corners[0].m_position = Vec3{0.0f, 0.0f, kEyeZ + 5000.0f};
+        const Vec3 point{0.0f, 0.0f, kEyeZ + c.along};
+        g_track->m_quads[0].m_corners[0].m_position = point;
+        LookFrom({0.0f, 0.0f, kEyeZ}, {Record(KindCoin, point)});
+        Device()->ResetStats();
+        Picture([&] { App().RenderTrack(); });
+        EXPECT_EQ(c.quad ? 1 : 0, Device()->Stats().gameDraws) << "quad at " << c.along;
+        Device()->ResetStats();
+        Picture([&] { App().RenderObjects(); });
+        EXPECT_EQ(c.object ? 1 : 0, Device()->Stats().gameDraws) << "coin at " << c.along;
     }
 }
 

@@ -4,28 +4,34 @@
 
 namespace {
 
-struct StyleCase {
-    int level;
+struct StyleRow {
     int variant;
     int bend;
     D3DCOLOR ambient;
 };
 
+constexpr D3DCOLOR kBright = 0xFFFFFFFF;
+constexpr D3DCOLOR kDim = 0xFF646464;
+
+// The look of each level number modulo 11.
+constexpr StyleRow kRows[11] = {
+    {TrackPlain, BendNone, kBright},    {TrackTunnel, BendNone, kBright},
+    {TrackTunnel, BendNone, kDim},      {TrackTunnel, BendWave, kDim},
+    {TrackPlain, BendWave, kBright},    {TrackTunnel, BendWave, kBright},
+    {TrackTunnel, BendSpiral, kBright}, {TrackTunnel, BendSpiral, kDim},
+    {TrackTunnel, BendRoll, kDim},      {TrackTunnel, BendRoll, kBright},
+    {TrackPlain, BendRoll, kBright},
+};
+
 TEST(TrackStyle, FollowsTheLevelNumberModuloEleven) {
-    const StyleCase cases[] = {
-        {1, TrackTunnel, BendNone, 0xFFFFFFFF},   {12, TrackTunnel, BendNone, 0xFFFFFFFF},
-        {23, TrackTunnel, BendNone, 0xFFFFFFFF},  {2, TrackTunnel, BendNone, 0xFF646464},
-        {3, TrackTunnel, BendWave, 0xFF646464},   {4, TrackPlain, BendWave, 0xFFFFFFFF},
-        {6, TrackTunnel, BendSpiral, 0xFFFFFFFF}, {7, TrackTunnel, BendSpiral, 0xFF646464},
-        {8, TrackTunnel, BendRoll, 0xFF646464},   {9, TrackTunnel, BendRoll, 0xFFFFFFFF},
-        {10, TrackPlain, BendRoll, 0xFFFFFFFF},   {11, TrackPlain, BendNone, 0xFFFFFFFF},
-        {22, TrackPlain, BendNone, 0xFFFFFFFF},   {0, TrackPlain, BendNone, 0xFFFFFFFF},
-    };
-    for (const StyleCase& c : cases) {
-        const TrackStyle& style = TrackStyleOfLevel(c.level);
-        EXPECT_EQ(c.variant, style.m_variant) << "level " << c.level;
-        EXPECT_EQ(c.bend, style.m_bendKind) << "level " << c.level;
-        EXPECT_EQ(c.ambient, style.m_ambientColour) << "level " << c.level;
+    for (int row = 0; row < 11; ++row) {
+        // Each row in the first, the second and the third round of eleven levels.
+        for (int level = row; level <= row + 22; level += 11) {
+            const TrackStyle& style = TrackStyleOfLevel(level);
+            EXPECT_EQ(kRows[row].variant, style.m_variant) << "level " << level;
+            EXPECT_EQ(kRows[row].bend, style.m_bendKind) << "level " << level;
+            EXPECT_EQ(kRows[row].ambient, style.m_ambientColour) << "level " << level;
+        }
     }
 }
 

@@ -39,6 +39,38 @@ TEST(RenderDevice, CreateFailsCleanlyWithoutAnOpenGlWindow) {
     SDL_DestroyWindow(plain);
 }
 
+TEST(RenderDevice, ReadsBackTheStagesSamplerAndLightAsSet) {
+    test::OffscreenDevice offscreen(16, 16);
+    RenderDevice* device = offscreen.Device();
+    DWORD value = 0;
+    BOOL enabled = TRUE;
+    // A fresh device: stage 0 modulates by what came before, linear filters, light 0 off.
+    ASSERT_EQ(S_OK, device->GetTextureStageState(0, D3DTSS_COLORARG2, &value));
+    EXPECT_EQ(D3DTA_CURRENT, value);
+    ASSERT_EQ(S_OK, device->GetSamplerState(0, D3DSAMP_MIPFILTER, &value));
+    EXPECT_EQ(static_cast<DWORD>(D3DTEXF_LINEAR), value);
+    ASSERT_EQ(S_OK, device->GetLightEnable(0, &enabled));
+    EXPECT_EQ(FALSE, enabled);
+
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    device->LightEnable(0, TRUE);
+    ASSERT_EQ(S_OK, device->GetTextureStageState(0, D3DTSS_COLORARG2, &value));
+    EXPECT_EQ(D3DTA_DIFFUSE, value);
+    ASSERT_EQ(S_OK, device->GetSamplerState(0, D3DSAMP_MIPFILTER, &value));
+    EXPECT_EQ(static_cast<DWORD>(D3DTEXF_POINT), value);
+    ASSERT_EQ(S_OK, device->GetLightEnable(0, &enabled));
+    EXPECT_EQ(TRUE, enabled);
+
+    // The device has one stage, one sampler and one light.
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetTextureStageState(1, D3DTSS_COLOROP, &value));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetSamplerState(1, D3DSAMP_MINFILTER, &value));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetLightEnable(1, &enabled));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetTextureStageState(0, D3DTSS_COLOROP, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetSamplerState(0, D3DSAMP_MINFILTER, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->GetLightEnable(0, nullptr));
+}
+
 class Resources : public test::PixelTest {};
 
 TEST_F(Resources, LocksRefuseWhatTheyCannotHandOut) {
