@@ -21,6 +21,24 @@ bool HasDisplay() {
            std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "evdev") != 0;
 }
 
+// Whether SDL_VIDEODRIVER (as an environment variable or a hint) names the driver, alone or in its
+// list of names.
+bool VideoDriverNamed(const char* driver) {
+    const char* names = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (names == nullptr || driver == nullptr)
+        return false;
+    const size_t length = std::strlen(driver);
+    for (const char* name = names; *name != '\0';) {
+        const char* end = std::strchr(name, ',');
+        const size_t nameLength =
+            end != nullptr ? static_cast<size_t>(end - name) : std::strlen(name);
+        if (nameLength == length && SDL_strncasecmp(name, driver, length) == 0)
+            return true;
+        name += nameLength + (end != nullptr ? 1 : 0);
+    }
+    return false;
+}
+
 struct SizeChoice {
     SettingsChoice choice;
     const char* label;
@@ -73,6 +91,14 @@ void HostApplication::SetSettingsDialogForTests(std::function<SettingsChoice()> 
 HRESULT HostApplication::Startup() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         DisplayErrorMessage(AppErrorNoWindow, SDL_GetError());
+        return AppErrorNoWindow;
+    }
+    // Without a display SDL falls back to a driver that shows nothing, where the game would run
+    // on unseen and out of reach of every key; only a driver asked for by name is taken so.
+    if (!HasDisplay() && !VideoDriverNamed(SDL_GetCurrentVideoDriver())) {
+        DisplayErrorMessage(AppErrorNoWindow, std::string("no display: SDL found only its \"") +
+                                                  SDL_GetCurrentVideoDriver() +
+                                                  "\" video driver, which shows nothing");
         return AppErrorNoWindow;
     }
     // The sound output opens beside the window and the pictures, so the title is heard sooner.
