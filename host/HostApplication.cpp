@@ -354,8 +354,8 @@ HRESULT HostApplication::ApplyWindowMode(bool fullscreen) {
         return E_FAIL;
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         // The window stays as it was.
-        std::fprintf(stderr, "%s: cannot switch to %s: %s\n", m_title.c_str(),
-                     fullscreen ? "full screen" : "a window", SDL_GetError());
+        Report(std::string("cannot switch to ") + (fullscreen ? "full screen" : "a window") + ": " +
+               SDL_GetError());
         return E_FAIL;
     }
     m_fullscreen = fullscreen;
@@ -469,7 +469,11 @@ void HostApplication::DisplayErrorMessage(HRESULT hr, const std::string& detail)
     std::string text = ErrorText(hr);
     if (!detail.empty())
         text += " (" + detail + ")";
-    std::fprintf(stderr, "%s: %s\n", m_title.c_str(), text.c_str());
+    Report(text);
     if (HasDisplay())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m_title.c_str(), text.c_str(), m_window);
+}
+
+void HostApplication::Report(const std::string& text) const {
+    std::fprintf(stderr, "%s: %s\n", m_title.c_str(), text.c_str());
 }
