@@ -152,6 +152,10 @@ HRESULT HostApplication::Startup() {
     if (FAILED(hr))
         return fail(hr);
     m_resourcesRestored = true;
+    // A player who cannot see is told at once that nothing will be heard.
+    const std::string noSound = platform::mixer::NoDeviceReason();
+    if (!noSound.empty())
+        Report("no sound device could be opened (" + noSound + "); the game plays silently.");
     SetPaused(false);
     return S_OK;
 }

@@ -14,36 +14,39 @@ class TitledHost : public HostApplication {
     TitledHost() { m_title = "Zindrel"; }
 };
 
-struct VideoCase {
+struct StartCase {
     const char* name;
     const char* videoDriver; // SDL_VIDEODRIVER; null: unset
     const char* display;     // DISPLAY; null: unset
+    const char* audioDriver; // SDL_AUDIODRIVER; null: no SDL audio, the mix rendered by hand
     int exitCode;            // 0 when the start succeeds, 1 when it fails
-    const char* message;
+    const char* said;        // standard error, as a regular expression
 };
 
-class HostStartDeathTest : public testing::TestWithParam<VideoCase> {};
+class HostStartDeathTest : public testing::TestWithParam<StartCase> {};
 
-TEST_P(HostStartDeathTest, FailsOnADriverThatShowsNothingUnlessItWasNamed) {
-    // A fresh process, so that SDL looks for its driver anew.
+TEST_P(HostStartDeathTest, SaysWhatItFoundOfTheDisplayAndTheSoundDevice) {
+    // A fresh process, so that SDL looks for its drivers anew.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VideoCase& c = GetParam();
+    const StartCase& c = GetParam();
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
     EXPECT_EXIT(
         {
             unsetenv("WAYLAND_DISPLAY");
-            if (c.videoDriver != nullptr)
-                setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
-            else
-                unsetenv("SDL_VIDEODRIVER");
-            if (c.display != nullptr)
-                setenv("DISPLAY", c.display, 1);
-            else
-                unsetenv("DISPLAY");
-            platform::mixer::StartLoopback(); // no sound device is looked for
+            set("SDL_VIDEODRIVER", c.videoDriver);
+            set("DISPLAY", c.display);
+            set("SDL_AUDIODRIVER", c.audioDriver);
+            if (c.audioDriver == nullptr)
+                platform::mixer::StartLoopback();
             TitledHost host;
             std::_Exit(FAILED(host.Startup()) ? 1 : 0);
         },
-        testing::ExitedWithCode(c.exitCode), c.message);
+        testing::ExitedWithCode(c.exitCode), c.said);
 }
 
 constexpr const char* kNoDisplay =
@@ -52,10 +55,14 @@ constexpr const char* kNoDisplay =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostStartDeathTest,
-    testing::Values(VideoCase{"NoDisplay", nullptr, nullptr, 1, kNoDisplay},
-                    VideoCase{"DisplayWithoutServer", nullptr, ":97", 1, kNoDisplay},
-                    VideoCase{"OffscreenByName", "offscreen", nullptr, 0, ""},
-                    VideoCase{"OffscreenInAListOfNames", "wayland,OFFSCREEN", nullptr, 0, ""}),
-    [](const testing::TestParamInfo<VideoCase>& info) { return info.param.name; });
+    testing::Values(
+        StartCase{"NoDisplay", nullptr, nullptr, nullptr, 1, kNoDisplay},
+        StartCase{"DisplayWithoutServer", nullptr, ":97", nullptr, 1, kNoDisplay},
+        StartCase{"OffscreenByName", "offscreen", nullptr, nullptr, 0, "^$"},
+        StartCase{"OffscreenInAListOfNames", "x11,OFFSCREEN", nullptr, nullptr, 0, "^$"},
+        StartCase{"NoSoundDevice", "offscreen", nullptr, "no-such-driver", 0,
+                  "^Zindrel: no sound device could be opened \\(Audio target 'no-such-driver' "
+                  "not available\\); the game plays silently.\n$"}),
+    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 } // namespace
