@@ -1,5 +1,7 @@
 #include "app/DeviceResources.h"
 
+#include <string>
+
 #include "app/GameApp.h"
 #include "app/TrackGeometry.h"
 #include "host/HostFont.h"
@@ -15,6 +17,15 @@ template <typename T> void ReleaseAndClear(T*& resource) {
         resource->Release();
         resource = nullptr;
     }
+}
+
+// Why LoadTextureWithColorKey failed on the file: the media search found nothing, or the
+// loader says why.
+std::string WhyNotLoaded(const char* fileName) {
+    char path[260];
+    if (FAILED(HostFindMediaFile(path, sizeof path, fileName)))
+        return "missing";
+    return platform::render::LastTextureError();
 }
 
 constexpr D3DCOLOR kColourKey = 0x00FF00FF;
@@ -40,7 +51,12 @@ HRESULT CGameApp::CreateDeviceResources() {
     // A sky box of an earlier device goes with it.
     delete m_skyBox;
     m_skyBox = new HostMesh("CD3DFile_Mesh");
-    if (FAILED(m_skyBox->Load(m_device, "graphics/skybox2kv.x")))
+    const HRESULT skyBox = m_skyBox->Load(m_device, "graphics/skybox2kv.x");
+    // The error box says only that media is missing; standard error says which file and why,
+    // also of the sky's pictures that the game goes on without.
+    for (const std::string& problem : m_skyBox->Problems())
+        Report(problem);
+    if (FAILED(skyBox))
         return AppErrorMediaNotFound;
 
     struct TextureFile {
@@ -61,8 +77,10 @@ HRESULT CGameApp::CreateDeviceResources() {
     for (const TextureFile& t : textures) {
         const HRESULT loaded =
             LoadTextureWithColorKey(m_device, t.file, t.texture, D3DFMT_UNKNOWN, kColourKey);
-        if (FAILED(loaded))
+        if (FAILED(loaded)) {
+            Report(std::string(t.file) + ": " + WhyNotLoaded(t.file));
             return loaded;
+        }
     }
 
     HRESULT hr = m_device->CreateVertexBuffer(4 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,

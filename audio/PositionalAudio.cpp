@@ -1,6 +1,7 @@
 #include "audio/PositionalAudio.h"
 
 #include "audio/SoundBank.h"
+#include "audio/SoundFileReport.h"
 #include "audio/SoundHandles.h"
 #include "platform/sound/Sound.h"
 
@@ -94,6 +95,8 @@ void PauseAllSounds() {
     ReleaseFinishedPauseSounds();
     if (FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, "pause.wav", FSOUND_2D, 0, 0))
         g_pauseSounds.push_back({sample, FSOUND_PlaySound(FSOUND_FREE, sample)});
+    else
+        ReportSoundFile("pause.wav");
     FSOUND_SetPaused(FSOUND_ALL, true);
 }
 

@@ -1,6 +1,7 @@
 #include "audio/SoundBank.h"
 
 #include "audio/PositionalAudio.h"
+#include "audio/SoundFileReport.h"
 #include "audio/SoundHandles.h"
 #include "platform/sound/Sound.h"
 
@@ -152,11 +153,15 @@ void Close(FSOUND_STREAM*& stream) {
 void Load(const SampleEntry& entry) {
     Free(*entry.handle);
     *entry.handle = FSOUND_Sample_Load(-1, entry.file, entry.mode, 0, 0);
+    if (*entry.handle == nullptr)
+        ReportSoundFile(entry.file);
 }
 
 void Open(const StreamEntry& entry) {
     Close(*entry.handle);
     *entry.handle = FSOUND_Stream_Open(entry.file, entry.mode, 0, 0);
+    if (*entry.handle == nullptr)
+        ReportSoundFile(entry.file);
 }
 
 template <typename Entry, std::size_t N>

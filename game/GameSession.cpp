@@ -3,9 +3,11 @@
 #include "audio/PositionalAudio.h"
 #include "game/Collision.h"
 #include "game/GameClock.h"
+#include "game/GameConstants.h"
 #include "game/HighScoreTable.h"
 #include "game/LevelData.h"
 #include "game/PlayerCar.h"
+#include "platform/system/AbnormalExit.h"
 
 CGameSession::CGameSession() : CGameSession(1) {}
 
@@ -19,6 +21,10 @@ CGameSession::~CGameSession() {
 
 void CGameSession::LoadLevelFile() {
     m_levelData->Load();
+    // Without a single segment the level would have no car and never end: only Escape would
+    // lead out of it. Such a file ends the program as one that cannot be opened does.
+    if (m_levelData->m_segmentCount == 0)
+        platform::AbnormalExit("\"" + g_levelFileName + "\" holds no level segment");
     m_state = SessionStartLevel;
 }
 

@@ -47,20 +47,28 @@ CTextFileReader::CTextFileReader(const std::string& fileName) {
 
 CTextFileReader::~CTextFileReader() {
     Close();
-    std::free(m_line);
 }
 
 void CTextFileReader::Open(const std::string& fileName) {
     if (m_stream != nullptr)
         platform::AbnormalExit(fileName.c_str(), "reading", "a file is already open");
-    FILE* stream = std::fopen(fileName.c_str(), "r");
-    if (stream == nullptr)
+    // Without O_NONBLOCK a FIFO would hold the open until something writes to it; a regular
+    // file reads the same with it.
+    const int file = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
         CannotOpen(fileName, "reading", errno);
+    // Only a regular file surely ends: a device such as /dev/zero never does.
     struct stat info {};
-    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        std::fclose(stream);
-        CannotOpen(fileName, "reading", error);
+    const int error = fstat(file, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    const char* reason = error != 0               ? std::strerror(error)
+                         : !S_ISREG(info.st_mode) ? "not a regular file"
+                                                  : nullptr;
+    FILE* stream = reason == nullptr ? fdopen(file, "r") : nullptr;
+    if (stream == nullptr) {
+        if (reason == nullptr)
+            reason = std::strerror(errno);
+        close(file);
+        platform::AbnormalExit(fileName.c_str(), "reading", reason);
     }
     m_stream = stream;
     m_atEnd = false;
@@ -69,18 +77,22 @@ void CTextFileReader::Open(const std::string& fileName) {
 std::vector<std::string> CTextFileReader::ReadWords() {
     if (m_atEnd || m_stream == nullptr)
         return {};
-    const ssize_t length = getline(&m_line, &m_lineCapacity, m_stream);
-    if (length < 0) {
-        // The end of the file, or a read error, which counts as the end.
-        m_atEnd = true;
-        return {};
+    m_line.clear();
+    bool tooLong = false;
+    int c = 0;
+    while ((c = getc_unlocked(m_stream)) != EOF && c != '\n') {
+        if (m_line.size() < kLongestLine)
+            m_line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
     }
-    size_t used = static_cast<size_t>(length);
-    if (used > 0 && m_line[used - 1] == '\n')
-        --used;
-    else
-        m_atEnd = true; // the last line had no line end
-    return SplitWords(m_line, used);
+    // The end of the file, or a read error, which counts as the end; a last line without a line
+    // end is still a line.
+    if (c == EOF)
+        m_atEnd = true;
+    if (tooLong)
+        return {};
+    return SplitWords(m_line.data(), m_line.size());
 }
 
 void CTextFileReader::Close() {

@@ -5,9 +5,15 @@
 #include <vector>
 
 // Reads a text file line by line as lists of whitespace-separated words. Lines may end with
-// CR LF or LF. A file that cannot be opened stops the program (exit code 3).
+// CR LF or LF. A file that cannot be opened, and anything that is not a regular file (a folder,
+// a device, a FIFO), stops the program (exit code 3).
 class CTextFileReader {
   public:
+    // A longer line, far beyond any that the game's files hold, is read as a line without words
+    // (its characters up to its line end are passed over), so that no file makes a line without
+    // bound.
+    static constexpr size_t kLongestLine = 4096;
+
     CTextFileReader() = default;
     explicit CTextFileReader(const std::string& fileName);
     CTextFileReader(const CTextFileReader&) = delete;
@@ -22,8 +28,7 @@ class CTextFileReader {
   private:
     FILE* m_stream = nullptr;
     bool m_atEnd = false;
-    char* m_line = nullptr; // getline's buffer, kept between lines
-    size_t m_lineCapacity = 0;
+    std::string m_line; // kept between lines, so that its room is reused
 };
 
 // Writes a text file line by line; every line feed becomes CR LF. A file that cannot be opened

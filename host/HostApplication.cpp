@@ -21,6 +21,24 @@ bool HasDisplay() {
            std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "evdev") != 0;
 }
 
+// Whether SDL_VIDEODRIVER (as an environment variable or a hint) names the driver, alone or in its
+// list of names.
+bool VideoDriverNamed(const char* driver) {
+    const char* names = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (names == nullptr || driver == nullptr)
+        return false;
+    const size_t length = std::strlen(driver);
+    for (const char* name = names; *name != '\0';) {
+        const char* end = std::strchr(name, ',');
+        const size_t nameLength =
+            end != nullptr ? static_cast<size_t>(end - name) : std::strlen(name);
+        if (nameLength == length && SDL_strncasecmp(name, driver, length) == 0)
+            return true;
+        name += nameLength + (end != nullptr ? 1 : 0);
+    }
+    return false;
+}
+
 struct SizeChoice {
     SettingsChoice choice;
     const char* label;
@@ -75,6 +93,14 @@ HRESULT HostApplication::Startup() {
         DisplayErrorMessage(AppErrorNoWindow, SDL_GetError());
         return AppErrorNoWindow;
     }
+    // Without a display SDL falls back to a driver that shows nothing, where the game would run
+    // on unseen and out of reach of every key; only a driver asked for by name is taken so.
+    if (!HasDisplay() && !VideoDriverNamed(SDL_GetCurrentVideoDriver())) {
+        DisplayErrorMessage(AppErrorNoWindow, std::string("no display: SDL found only its \"") +
+                                                  SDL_GetCurrentVideoDriver() +
+                                                  "\" video driver, which shows nothing");
+        return AppErrorNoWindow;
+    }
     // The sound output opens beside the window and the pictures, so the title is heard sooner.
     platform::mixer::StartInBackground();
     RenderDevice::RequestContext(m_enumeration.m_needsDepthBuffer);
@@ -126,6 +152,10 @@ HRESULT HostApplication::Startup() {
     if (FAILED(hr))
         return fail(hr);
     m_resourcesRestored = true;
+    // A player who cannot see is told at once that nothing will be heard.
+    const std::string noSound = platform::mixer::NoDeviceReason();
+    if (!noSound.empty())
+        Report("no sound device could be opened (" + noSound + "); the game plays silently.");
     SetPaused(false);
     return S_OK;
 }
@@ -328,8 +358,8 @@ HRESULT HostApplication::ApplyWindowMode(bool fullscreen) {
         return E_FAIL;
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         // The window stays as it was.
-        std::fprintf(stderr, "%s: cannot switch to %s: %s\n", m_title.c_str(),
-                     fullscreen ? "full screen" : "a window", SDL_GetError());
+        Report(std::string("cannot switch to ") + (fullscreen ? "full screen" : "a window") + ": " +
+               SDL_GetError());
         return E_FAIL;
     }
     m_fullscreen = fullscreen;
@@ -443,7 +473,11 @@ void HostApplication::DisplayErrorMessage(HRESULT hr, const std::string& detail)
     std::string text = ErrorText(hr);
     if (!detail.empty())
         text += " (" + detail + ")";
-    std::fprintf(stderr, "%s: %s\n", m_title.c_str(), text.c_str());
+    Report(text);
     if (HasDisplay())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m_title.c_str(), text.c_str(), m_window);
+}
+
+void HostApplication::Report(const std::string& text) const {
+    std::fprintf(stderr, "%s: %s\n", m_title.c_str(), text.c_str());
 }

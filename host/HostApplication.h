@@ -106,6 +106,9 @@ class HostApplication {
     static void SetSettingsDialogForTests(std::function<SettingsChoice()> dialog);
 
   protected:
+    // One line on standard error after the title, as every message of the program has it.
+    void Report(const std::string& text) const;
+
     // Settings that the application gives in its constructor.
     int m_initialWidth = 640;
     int m_initialHeight = 480;

@@ -17,10 +17,14 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string BesideMesh(const std::string& meshPath, const std::string& name) {
+    return (std::filesystem::path(meshPath).parent_path() / name).string();
+}
+
 // Where a texture named by the mesh file is: beside that file, else wherever the media search
 // finds it. Empty when it is nowhere.
 std::string FindTexture(const std::string& meshPath, const std::string& name) {
-    const std::string beside = (std::filesystem::path(meshPath).parent_path() / name).string();
+    const std::string beside = BesideMesh(meshPath, name);
     if (IsFile(beside))
         return beside;
     char found[PATH_MAX];
@@ -71,50 +75,60 @@ HostMesh::~HostMesh() {
 
 HRESULT HostMesh::Load(RenderDevice* device, const char* file) {
     Destroy();
+    m_problems.clear();
     if (device == nullptr || file == nullptr)
         return E_INVALIDARG;
     char path[PATH_MAX];
     HRESULT hr = HostFindMediaFile(path, sizeof path, file);
     if (FAILED(hr))
-        return hr;
+        return Failed(hr, std::string(file) + ": missing");
     platform::render::XMesh mesh;
     std::string error;
     if (!platform::render::ReadXFile(path, &mesh, &error))
-        return D3DXERR_INVALIDDATA;
+        return Failed(D3DXERR_INVALIDDATA,
+                      std::string(path) + ": not a valid .x mesh (" + error + ")");
 
     for (const platform::render::XSubset& from : mesh.subsets) {
         if (from.vertices.empty())
             continue;
         // A vertex buffer holds at most 4 GB; a larger subset is not a mesh the game draws.
-        if (from.vertices.size() > UINT_MAX / sizeof(LitVertex)) {
-            Destroy();
-            return D3DXERR_INVALIDDATA;
-        }
+        if (from.vertices.size() > UINT_MAX / sizeof(LitVertex))
+            return Failed(D3DXERR_INVALIDDATA,
+                          std::string(path) + ": not a valid .x mesh (a subset too large to draw)");
         Subset subset;
         subset.material = DeviceMaterial(from.material);
         subset.translucent = from.material.diffuse.a < 1.0f;
         subset.triangles = static_cast<UINT>(from.vertices.size() / 3);
         hr = MakeVertexBuffer(device, from.vertices, &subset.vertices);
-        if (FAILED(hr)) {
-            Destroy();
-            return hr;
-        }
+        if (FAILED(hr))
+            return Failed(hr, std::string(path) + ": the graphics device cannot hold it");
         m_subsets.push_back(subset);
         if (from.material.textureFile.empty())
             continue;
         const std::string texture = FindTexture(path, from.material.textureFile);
-        if (texture.empty())
+        const std::string namedBy = " (named by " + std::string(path) + ")";
+        if (texture.empty()) {
+            m_problems.push_back(BesideMesh(path, from.material.textureFile) + namedBy +
+                                 ": missing; its faces are drawn untextured");
             continue;
+        }
         hr = D3DXCreateTextureFromFileExA(device, texture.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
                                           D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
                                           D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
                                           &m_subsets.back().texture);
-        if (FAILED(hr) && hr != E_FILENOTFOUND && hr != D3DXERR_INVALIDDATA) {
-            Destroy();
-            return hr;
-        }
+        const std::string why = texture + namedBy + ": " + platform::render::LastTextureError();
+        if (hr == E_FILENOTFOUND || hr == D3DXERR_INVALIDDATA)
+            m_problems.push_back(why + "; its faces are drawn untextured");
+        else if (FAILED(hr))
+            return Failed(hr, why);
     }
     return S_OK;
+}
+
+HRESULT HostMesh::Failed(HRESULT hr, const std::string& problem) {
+    Destroy();
+    m_problems.assign(1, problem);
+    return hr;
 }
 
 HRESULT HostMesh::RestoreDeviceResources(RenderDevice*) {

@@ -30,6 +30,9 @@ class HostMesh {
     // missing or cannot be read is left out and its faces are drawn untextured. A mesh loaded
     // before is destroyed first.
     HRESULT Load(RenderDevice* device, const char* file);
+    // What the last Load found wrong, one line each naming its file: why the load failed, or
+    // each texture it left out. Empty after a load without fault.
+    const std::vector<std::string>& Problems() const { return m_problems; }
     // Everything lives in the managed pool, so a reset of the device keeps it all.
     HRESULT RestoreDeviceResources(RenderDevice* device);
     HRESULT InvalidateDeviceResources();
@@ -43,8 +46,11 @@ class HostMesh {
     const std::vector<Subset>& Subsets() const { return m_subsets; }
 
   private:
+    // Destroys what the load made so far, keeps the reason and returns the failure.
+    HRESULT Failed(HRESULT hr, const std::string& problem);
     void DrawSubset(RenderDevice* device, const Subset& subset) const;
 
     std::string m_name;
     std::vector<Subset> m_subsets;
+    std::vector<std::string> m_problems;
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <string>
 
 namespace platform::mixer {
 
@@ -26,6 +27,7 @@ struct State {
     Output output = Output::None;
     bool pulledByHand = false; // the loopback output of StartLoopback, rendered by its caller
     bool tried = false;
+    std::string noDevice; // why the start opened no audio device; empty when it did
     std::atomic<uint64_t> framesRendered{0};
     std::mutex observerLock;
     RenderObserver observer;
@@ -186,11 +188,17 @@ bool StartHere() {
     if (s.output != Output::None || s.tried)
         return s.output != Output::None;
     s.tried = true;
-    if (!OpenLoopback())
+    if (!OpenLoopback()) {
+        s.noDevice = "OpenAL Soft gives no loopback device";
         return false;
-    if (OpenSdl(nullptr))
+    }
+    if (OpenSdl(nullptr)) {
         s.output = Output::Device;
-    else if (OpenSdl("dummy"))
+        return true;
+    }
+    const char* why = SDL_GetError();
+    s.noDevice = why != nullptr && *why != '\0' ? why : "SDL gives no reason";
+    if (OpenSdl("dummy"))
         s.output = Output::Dummy;
     else
         s.output = Output::Loopback; // nothing pulls the mix: the game plays on in silence
@@ -227,6 +235,11 @@ bool StartLoopback() {
     s.output = Output::Loopback;
     s.pulledByHand = true;
     return true;
+}
+
+std::string NoDeviceReason() {
+    AwaitStart();
+    return S().noDevice;
 }
 
 bool IsStarted() {

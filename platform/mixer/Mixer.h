@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // The one audio output of the program. OpenAL Soft mixes into a loopback device (stereo float,
 // 44100 Hz), and an SDL2 audio callback pulls that mix into the real output. The mix never goes
@@ -42,6 +43,9 @@ bool StartLoopback();
 
 bool IsStarted();
 Output CurrentOutput();
+// Why Start() opened no audio device, in SDL's words (the game then plays silently); empty when
+// it opened one, and for the loopback output of StartLoopback().
+std::string NoDeviceReason();
 
 // Whether something pulls the mix on, so that what plays will be heard: the SDL callback while
 // its device runs, or whoever started the loopback output. False without an output, when Start()

@@ -1,5 +1,6 @@
 #include "platform/render/Image.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -8,22 +9,30 @@
 
 namespace platform::render {
 
-ImageResult ReadImageFile(const std::string& path, Image* image) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+ImageResult ReadImageFile(const std::string& path, Image* image, std::string* why) {
+    const auto notRead = [why](const char* reason) {
+        if (why != nullptr)
+            *why = reason;
         return ImageResult::NotFound;
+    };
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return notRead(errno == ENOENT ? "missing" : std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return notRead("not a regular file");
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return ImageResult::NotFound;
+        return notRead(std::strerror(errno));
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
     const bool failed = std::ferror(file) != 0;
+    const int error = errno;
     std::fclose(file);
     if (failed)
-        return ImageResult::NotFound;
+        return notRead(std::strerror(error));
     return ReadImageBytes(bytes.data(), bytes.size(), image);
 }
 

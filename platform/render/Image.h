@@ -28,8 +28,10 @@ enum class ImageResult {
 // Images wider or taller than 16384 pixels, or of more than 8192 x 8192 pixels, are Invalid. BMPs
 // come out opaque whatever their depth; PNGs keep their alpha (a transparent colour becomes alpha
 // 0), and every palette, grey or 16-bit layout becomes 8 bits per channel (16-bit samples keep
-// their high byte). The image is left as it was unless the result is Ok.
-ImageResult ReadImageFile(const std::string& path, Image* image);
+// their high byte). The image is left as it was unless the result is Ok. With NotFound, `why`
+// (when given) says what kept the file from being read: "missing", "not a regular file", or the
+// system's reason.
+ImageResult ReadImageFile(const std::string& path, Image* image, std::string* why = nullptr);
 ImageResult ReadImageBytes(const uint8_t* data, size_t size, Image* image);
 
 // Every pixel equal to the key, all 32 bits compared, becomes transparent black (0x00000000).

@@ -39,28 +39,50 @@ HRESULT Fill(Texture* texture, UINT level, const Image& image) {
 
 } // namespace
 
+namespace platform::render {
+
+namespace {
+
+thread_local std::string t_lastError;
+
+} // namespace
+
+const std::string& LastTextureError() {
+    return t_lastError;
+}
+
+} // namespace platform::render
+
 HRESULT D3DXCreateTextureFromFileExA(RenderDevice* device, const char* path, UINT width,
                                      UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
                                      D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
                                      void* srcInfo, void* palette, Texture** texture) {
     (void)mipFilter;
+    std::string& why = platform::render::t_lastError;
+    why.clear();
+    const auto failed = [&why](HRESULT hr, const char* reason) {
+        if (why.empty())
+            why = reason;
+        return hr;
+    };
     if (device == nullptr || path == nullptr || texture == nullptr || srcInfo != nullptr ||
         palette != nullptr)
-        return D3DERR_INVALIDCALL;
+        return failed(D3DERR_INVALIDCALL, "asked for in a way the loader does not take");
     Image image;
-    switch (platform::render::ReadImageFile(path, &image)) {
+    switch (platform::render::ReadImageFile(path, &image, &why)) {
     case ImageResult::Ok:
         break;
     case ImageResult::NotFound:
-        return E_FILENOTFOUND;
+        return failed(E_FILENOTFOUND, "cannot be read");
     case ImageResult::Unsupported:
+        return failed(D3DXERR_INVALIDDATA, "not a BMP, PNG or JPEG image");
     case ImageResult::Invalid:
-        return D3DXERR_INVALIDDATA;
+        return failed(D3DXERR_INVALIDDATA, "a damaged, truncated or too large image");
     }
     const int targetWidth = TargetSize(width, image.width);
     const int targetHeight = TargetSize(height, image.height);
     if (targetWidth == 0 || targetHeight == 0)
-        return D3DERR_INVALIDCALL;
+        return failed(D3DERR_INVALIDCALL, "asked for at a size out of range");
 
     // The key is applied before resizing, so that keyed pixels blend into their neighbours as
     // transparent black rather than leaving a fringe of the key colour.
@@ -72,7 +94,7 @@ HRESULT D3DXCreateTextureFromFileExA(RenderDevice* device, const char* path, UIN
         static_cast<UINT>(targetWidth), static_cast<UINT>(targetHeight),
         mipLevels == D3DX_DEFAULT ? 0 : mipLevels, usage, format, pool, &made, nullptr);
     if (FAILED(hr))
-        return hr;
+        return failed(hr, "the graphics device cannot make its texture");
     const std::vector<Image> chain =
         platform::render::MakeMipChain(level0, static_cast<int>(made->LevelCount()));
     hr = Fill(made, 0, level0);
@@ -80,7 +102,7 @@ HRESULT D3DXCreateTextureFromFileExA(RenderDevice* device, const char* path, UIN
         hr = level - 1 < chain.size() ? Fill(made, level, chain[level - 1]) : D3DERR_INVALIDCALL;
     if (FAILED(hr)) {
         made->Release();
-        return hr;
+        return failed(hr, "the graphics device cannot fill its texture");
     }
     *texture = made;
     return S_OK;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/render/RenderDevice.h"
 
 // A texture made from a BMP, PNG or JPEG file (Image.h): width and height D3DX_DEFAULT take the
@@ -15,3 +17,11 @@ HRESULT D3DXCreateTextureFromFileExA(RenderDevice* device, const char* path, UIN
                                      UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
                                      D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
                                      void* srcInfo, void* palette, Texture** texture);
+
+namespace platform::render {
+
+// Why the last D3DXCreateTextureFromFileExA on this thread failed, in a few words for a message
+// after the file's name ("missing", "not a BMP, PNG or JPEG image"); empty after a success.
+const std::string& LastTextureError();
+
+} // namespace platform::render

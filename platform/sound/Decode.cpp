@@ -3,9 +3,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace platform::sound {
 
@@ -30,15 +32,35 @@ bool DataChunkCut(SNDFILE* file) {
     return false;
 }
 
+// libsndfile's text of an error, without its full stop, to go inside a message of ours.
+std::string Sentence(const char* text) {
+    std::string sentence = text != nullptr ? text : "";
+    if (!sentence.empty() && sentence.back() == '.')
+        sentence.pop_back();
+    return sentence;
+}
+
 } // namespace
 
-bool DecodeFile(const std::string& path, bool mono, Pcm& out) {
+bool DecodeFile(const std::string& path, bool mono, Pcm& out, std::string* why) {
+    const auto failed = [why](const std::string& reason) {
+        if (why != nullptr)
+            *why = reason;
+        return false;
+    };
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return failed(errno == ENOENT ? "missing" : std::strerror(errno));
     SF_INFO info{};
     std::unique_ptr<SNDFILE, CloseFile> file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file || info.channels <= 0 || info.samplerate <= 0)
-        return false;
+    if (!file && status.st_size == 0)
+        return failed("empty");
+    if (!file)
+        return failed("not a sound file that can be read (" + Sentence(sf_strerror(nullptr)) + ")");
+    if (info.channels <= 0 || info.samplerate <= 0)
+        return failed("not a sound file that can be read");
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && DataChunkCut(file.get()))
-        return false;
+        return failed("truncated");
 
     // MP3 reports an estimate of its length, so read in blocks until the decoder stops.
     const int channels = info.channels;
@@ -50,8 +72,10 @@ bool DecodeFile(const std::string& path, bool mono, Pcm& out) {
             break;
         samples.insert(samples.end(), block.begin(), block.begin() + got * channels);
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR || samples.empty())
-        return false;
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+        return failed("damaged (" + Sentence(sf_strerror(file.get())) + ")");
+    if (samples.empty())
+        return failed("holds no sound");
     // A float file may hold anything. NaN and infinity would turn the whole mix into NaN while
     // they play, and so would huge numbers once they add up; they are heard as silence and as
     // full scale, as a 16-bit sound holds them.
@@ -59,7 +83,7 @@ bool DecodeFile(const std::string& path, bool mono, Pcm& out) {
         v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
     const bool knownLength = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
     if (knownLength && static_cast<sf_count_t>(samples.size() / channels) < info.frames)
-        return false;
+        return failed("truncated");
 
     out.rate = info.samplerate;
     if ((mono || channels > 2) && channels > 1) {

@@ -19,8 +19,9 @@ struct Pcm {
 // Decodes the whole file through libsndfile, down-mixed to mono when asked or when it has more
 // than two channels; samples beyond full scale are clipped to it, and those that are no finite
 // numbers become 0. False when the file is missing,
-// empty, truncated or unreadable, or holds no frames.
-bool DecodeFile(const std::string& path, bool mono, Pcm& out);
+// empty, truncated or unreadable, or holds no frames; `why` (when given) then says which, in a
+// few words ("missing", "truncated").
+bool DecodeFile(const std::string& path, bool mono, Pcm& out, std::string* why = nullptr);
 
 // Whether this libsndfile reads MP3 (it does from 1.1 on, when built with mpg123).
 bool Mp3Supported();

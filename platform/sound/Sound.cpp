@@ -156,22 +156,32 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
 }
 
 bool Load(const char* name, unsigned mode, FSOUND_SAMPLE& into) {
-    if (!Lib().initialised || name == nullptr)
+    std::string& why = Lib().lastLoadError;
+    why.clear();
+    // Without the library nothing is heard at all, which the mixer tells of; no file is at fault.
+    if (!Lib().initialised)
         return false;
+    if (name == nullptr) {
+        why = "no file named";
+        return false;
+    }
     const bool is3D = (mode & FSOUND_2D) == 0;
     Pcm pcm;
-    if (!DecodeFile(name, is3D, pcm))
+    if (!DecodeFile(name, is3D, pcm, &why))
         return false;
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR)
+    if (alGetError() != AL_NO_ERROR) {
+        why = "no room for another sound";
         return false;
+    }
     alBufferData(buffer, pcm.channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
                  pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size() * sizeof(float)),
                  pcm.rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
+        why = "a sound that OpenAL cannot hold";
         return false;
     }
     into.buffer = buffer;
@@ -192,6 +202,10 @@ void Unload(FSOUND_SAMPLE& sample) {
 }
 
 } // namespace
+
+const std::string& LastLoadError() {
+    return Lib().lastLoadError;
+}
 
 } // namespace platform::sound
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The game's sound library: samples and streams decoded whole, a pool of channels, 3-D placement
 // of mono sounds around one listener, and pausing. It mixes through platform/mixer (OpenAL Soft).
 //
@@ -74,3 +76,12 @@ FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned int mode, int offse
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream);
 // Stops the stream and releases it.
 bool FSOUND_Stream_Close(FSOUND_STREAM* stream);
+
+namespace platform::sound {
+
+// Why the last FSOUND_Sample_Load or FSOUND_Stream_Open gave an empty handle, in a few words for a
+// message after the file's name ("missing", "truncated"); empty after a load that worked, and
+// while the library is not started, when no sound is heard at all.
+const std::string& LastLoadError();
+
+} // namespace platform::sound

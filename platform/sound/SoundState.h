@@ -58,6 +58,7 @@ struct Library {
     std::array<Channel, FSOUND_CHANNELS> channels;
     std::unordered_set<FSOUND_SAMPLE*> samples;
     std::unordered_set<FSOUND_STREAM*> streams;
+    std::string lastLoadError; // of the last load; empty when it worked
     query::ListenerState listener;
     std::vector<query::PlayRecord> log;
 };

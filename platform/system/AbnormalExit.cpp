@@ -26,12 +26,15 @@ void WriteAll(const std::string& text) {
 
 } // namespace
 
-void AbnormalExit(const char* fileName, const char* action, const char* reason) {
+void AbnormalExit(const std::string& problem) {
     // Plain write(2): stdio buffers may be in any state, and nothing of the program may run.
     const std::string program = program_invocation_short_name;
-    WriteAll(program + ": cannot open \"" + fileName + "\" for " + action + ": " + reason + "\n" +
-             program + ": the program has ended abnormally\n");
+    WriteAll(program + ": " + problem + "\n" + program + ": the program has ended abnormally\n");
     ::_exit(3);
+}
+
+void AbnormalExit(const char* fileName, const char* action, const char* reason) {
+    AbnormalExit(std::string("cannot open \"") + fileName + "\" for " + action + ": " + reason);
 }
 
 } // namespace platform

@@ -318,6 +318,53 @@ TEST_F(DeviceResources, ASkyBoxThatCannotBeLoadedIsMissingMediaAndLoadsNoTexture
     }
 }
 
+struct FileFault {
+    const char* name;
+    const char* file;
+    const char* contents; // null: the file removed
+    HRESULT result;       // of CreateDeviceResources
+    const char* said;     // all that standard error gets
+};
+
+class DeviceResourceFile : public DeviceResources, public testing::WithParamInterface<FileFault> {};
+
+// The error box keeps its one text for the fatal faults; standard error names the file and what
+// is wrong with it, also where the game goes on without it.
+TEST_P(DeviceResourceFile, ThatCannotBeLoadedIsNamedWithItsFaultOnStandardError) {
+    const FileFault& c = GetParam();
+    Release();
+    std::filesystem::remove(c.file);
+    if (c.contents != nullptr)
+        test::WriteFile(c.file, c.contents);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.result, App().CreateDeviceResources());
+    EXPECT_EQ(c.said, testing::internal::GetCapturedStderr());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceResourceFile,
+    testing::Values(
+        FileFault{"MissingImage", "graphics/line2.bmp", nullptr, E_FILENOTFOUND,
+                  "Zindrel: graphics/line2.bmp: missing\n"},
+        FileFault{"NoImage", "graphics/menu.jpg", "plain words", D3DXERR_INVALIDDATA,
+                  "Zindrel: graphics/menu.jpg: not a BMP, PNG or JPEG image\n"},
+        FileFault{"DamagedImage", "graphics/cointex.bmp", "BM and then nothing of a bitmap",
+                  D3DXERR_INVALIDDATA,
+                  "Zindrel: graphics/cointex.bmp: a damaged, truncated or too large image\n"},
+        FileFault{"MissingSkyBox", "graphics/skybox2kv.x", nullptr, AppErrorMediaNotFound,
+                  "Zindrel: graphics/skybox2kv.x: missing\n"},
+        FileFault{"DamagedSkyBox", "graphics/skybox2kv.x", "xof 0303txt 0032\nMesh {",
+                  AppErrorMediaNotFound,
+                  "Zindrel: graphics/skybox2kv.x: not a valid .x mesh (line 2: the file ends "
+                  "early)\n"},
+        FileFault{"MissingSkyPicture", "graphics/skyfront.jpg", nullptr, S_OK,
+                  "Zindrel: graphics/skyfront.jpg (named by graphics/skybox2kv.x): missing; its "
+                  "faces are drawn untextured\n"},
+        FileFault{"DamagedSkyPicture", "graphics/skytop.jpg", "\xff\xd8\xff and no more", S_OK,
+                  "Zindrel: graphics/skytop.jpg (named by graphics/skybox2kv.x): a damaged, "
+                  "truncated or too large image; its faces are drawn untextured\n"}),
+    [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
+
 TEST_F(DeviceResources, EachNewDeviceGetsTheSameResourcesAndTheOldOnesGoWithTheOld) {
     const std::vector<uint8_t> cube = App().m_coinCubeVB->Bytes();
     const int textures = Device()->LiveTextures();

@@ -174,6 +174,25 @@ TEST_F(SoundBankTest, MissingOrCorruptFilesLeaveTheirEventsSilent) {
     EXPECT_EQ(Started([] { PlayGameSound(GameSoundHitObstacle); }), "sounds/hitobstacle.wav");
 }
 
+TEST_F(SoundBankTest, EachFileThatCannotBeLoadedIsNamedOnceOnStandardError) {
+    std::remove("sounds/quit.wav");
+    test::WriteFile("sounds/hitcoin.wav", "");
+    const std::string death = test::ReadFile("sounds/death.wav");
+    test::WriteFile("sounds/death.wav", death.substr(0, death.size() / 3));
+    std::remove("sounds/beep4.wav"); // in both sets
+    testing::internal::CaptureStderr();
+    LoadBoth();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Zindrel: sounds/quit.wav: missing; the game goes on without this sound\n"
+              "Zindrel: sounds/beep4.wav: missing; the game goes on without this sound\n"
+              "Zindrel: sounds/hitcoin.wav: empty; the game goes on without this sound\n"
+              "Zindrel: sounds/death.wav: truncated; the game goes on without this sound\n");
+    // The next menu and game load them again, and say nothing more of them.
+    testing::internal::CaptureStderr();
+    LoadBoth();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SoundBankTest, FreeingReleasesExactlyTheTablesSounds) {
     LoadBoth();
     EXPECT_EQ(query::LoadedCount(), 37);

@@ -606,16 +606,33 @@ TEST_F(Session, GivingUpFromThePauseWithAQualifyingScoreEntersInitials) {
     EXPECT_GE(Now(), enteredAt + 0.15f);
 }
 
-TEST_F(Session, LevelWithoutObjectsRacesUntilThePlayerGivesUp) {
-    test::WriteFile("leveldata.kvl", "");
-    RunUntilState(SessionRacing);
-    EXPECT_EQ(m_session.m_objectCount, 0);
-    RunFor(60.0f);
-    EXPECT_EQ(m_session.m_state, SessionRacing);
-    EXPECT_EQ(m_session.m_lives, 3);
-    m_globals.Hold({KeyEscape});
-    RunUntilState(SessionGameOver, 1.0f);
+struct SegmentlessFile {
+    const char* name;
+    std::string bytes;
+};
+
+class SessionDeathTest : public Session, public testing::WithParamInterface<SegmentlessFile> {};
+
+// A file without a single segment would start a level without a car that never ends.
+TEST_P(SessionDeathTest, LevelFileWithoutASegmentEndsTheProgramBeforeTheLevel) {
+    test::WriteFile("leveldata.kvl", GetParam().bytes);
+    EXPECT_EXIT(
+        {
+            RunUntilState(SessionStartLevel, 1.0f);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(3),
+        "\"leveldata.kvl\" holds no level segment\n.*the program has ended abnormally");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionDeathTest,
+    testing::Values(SegmentlessFile{"Empty", ""},
+                    SegmentlessFile{"RandomBytes",
+                                    std::string("\x93\0\xff\x1bqz\n\x7f\x80 \xc3", 11)},
+                    SegmentlessFile{"OnlyASegmentThatIsNeverClosed",
+                                    "segment open\r\ndifficulty 1\r\nline C C C\r\n"}),
+    [](const testing::TestParamInfo<SegmentlessFile>& info) { return info.param.name; });
 
 TEST_F(Session, LevelOfSegmentsWithoutDifficultyEndsAtOnce) {
     test::WriteFile("leveldata.kvl", "segment wall\r\nline B B B\r\nsegment end\r\n");

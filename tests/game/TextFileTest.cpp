@@ -59,7 +59,7 @@ TEST_P(TextFileReading, GivesWordsOfEachLine) {
     EXPECT_EQ(result.atEnd, c.atEnd);
 }
 
-const std::string kLongWord(100000, 'x');
+const std::string kLongestWord(CTextFileReader::kLongestLine, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFileReading,
@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"VerticalTabAndFormFeed", "a\vb\fc\rd", {{"a", "b", "c", "d"}}, {true}},
         ReadCase{
             "NulInsideWord", std::string("a\0b c", 5), {{std::string("a\0b", 3), "c"}}, {true}},
-        ReadCase{"LongLine", kLongWord + " y\n", {{kLongWord, "y"}, {}}, {false, true}},
+        ReadCase{"LongestLine", kLongestWord + "\n", {{kLongestWord}, {}}, {false, true}},
+        ReadCase{"OverLongLinePassedOver",
+                 "a\n" + kLongestWord + "y z\nb\n",
+                 {{"a"}, {}, {"b"}, {}},
+                 {false, false, false, true}},
+        ReadCase{"OverLongLastLine", kLongestWord + " y", {{}}, {true}},
         ReadCase{"HighBytes", "\xff\xfe \x80\n", {{"\xff\xfe", "\x80"}, {}}, {false, true}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
@@ -394,7 +399,12 @@ TEST_P(TextFileOpenDeathTest, StopsProgramWithExitCodeThree) {
     else if (c.forWriting)
         EXPECT_EXIT(CTextFileWriter writer(path), testing::ExitedWithCode(3), c.message);
     else
-        EXPECT_EXIT(CTextFileReader reader(path), testing::ExitedWithCode(3), c.message);
+        EXPECT_EXIT(
+            {
+                alarm(10); // an open that waits for ever fails the test instead
+                CTextFileReader reader(path);
+            },
+            testing::ExitedWithCode(3), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -406,6 +416,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ".*ended abnormally"},
         OpenFailure{"FolderForReading", false, [](const test::TempDir& d) { return d.Path(); },
                     "for reading: Is a directory"},
+        OpenFailure{"FifoForReading", false,
+                    [](const test::TempDir& d) {
+                        mkfifo(d.File("highscores.kvh").c_str(), 0644);
+                        return d.File("highscores.kvh");
+                    },
+                    "for reading: not a regular file"},
+        OpenFailure{"EndlessDeviceForReading", false,
+                    [](const test::TempDir& d) {
+                        symlink("/dev/zero", d.File("leveldata.kvl").c_str());
+                        return d.File("leveldata.kvl");
+                    },
+                    "cannot open \".*leveldata.kvl\" for reading: not a regular file"},
         OpenFailure{"FolderForWriting", true, [](const test::TempDir& d) { return d.Path(); },
                     "for writing: Is a directory"},
         OpenFailure{"MissingFolderForWriting", true,

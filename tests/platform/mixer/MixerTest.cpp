@@ -79,6 +79,7 @@ TEST(Mixer, LoopbackRendersWhatOpenAlPlays) {
     ASSERT_TRUE(mixer::StartLoopback());
     EXPECT_EQ(mixer::CurrentOutput(), mixer::Output::Loopback);
     EXPECT_TRUE(mixer::IsPulled()); // by whoever started it
+    EXPECT_EQ(mixer::NoDeviceReason(), "") << "no device was looked for";
     std::vector<float> block(2 * 1024);
     mixer::Render(block.data(), 1024);
     EXPECT_EQ(Peak(block), 0.0f);
@@ -129,6 +130,7 @@ TEST(Mixer, StartKeepsRunningOutputAndAdvancesInRealTime) {
     EXPECT_TRUE(mixer::Start());
     EXPECT_EQ(mixer::CurrentOutput(), output);
     EXPECT_TRUE(mixer::IsPulled());
+    EXPECT_EQ(mixer::NoDeviceReason().empty(), output == mixer::Output::Device);
 
     ExpectMixAdvancesInRealTime();
 }
@@ -137,6 +139,7 @@ TEST(Mixer, FallsBackToTheDummyDriverWhenTheNamedOneCannotOpen) {
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
     ASSERT_TRUE(mixer::Start());
     EXPECT_EQ(mixer::CurrentOutput(), mixer::Output::Dummy);
+    EXPECT_EQ(mixer::NoDeviceReason(), "Audio target 'no-such-driver' not available");
     ExpectMixAdvancesInRealTime();
 }
 

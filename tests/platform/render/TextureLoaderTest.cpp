@@ -1,5 +1,6 @@
 #include "platform/render/TextureLoader.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "tests/platform/render/ImageFiles.h"
@@ -103,20 +104,26 @@ struct FailureCase {
     D3DFORMAT format;
     bool withInfo;
     HRESULT expected;
+    const char* why; // LastTextureError()
 };
 
-TEST_F(TextureLoader, FailuresLeaveTheTextureUntouchedAndMakeNothing) {
+TEST_F(TextureLoader, FailuresLeaveTheTextureUntouchedMakeNothingAndSayWhy) {
     test::WriteFile(dir.File("garbage.bmp"), "BM this is not a bitmap");
     test::WriteFile(dir.File("text.png"), "plain words");
     test::WriteFile(dir.File("good.png"), test::PngFile(test::MakeImage(1, 1, {0xFFFFFFFFu})));
+    std::filesystem::create_directory(dir.File("folder.png"));
     for (const FailureCase& c : {
-             FailureCase{"missing", "none.bmp", D3DFMT_UNKNOWN, false, E_FILENOTFOUND},
-             FailureCase{"malformed", "garbage.bmp", D3DFMT_UNKNOWN, false, D3DXERR_INVALIDDATA},
-             FailureCase{"not an image", "text.png", D3DFMT_UNKNOWN, false, D3DXERR_INVALIDDATA},
+             FailureCase{"missing", "none.bmp", D3DFMT_UNKNOWN, false, E_FILENOTFOUND, "missing"},
+             FailureCase{"a folder", "folder.png", D3DFMT_UNKNOWN, false, E_FILENOTFOUND,
+                         "not a regular file"},
+             FailureCase{"malformed", "garbage.bmp", D3DFMT_UNKNOWN, false, D3DXERR_INVALIDDATA,
+                         "a damaged, truncated or too large image"},
+             FailureCase{"not an image", "text.png", D3DFMT_UNKNOWN, false, D3DXERR_INVALIDDATA,
+                         "not a BMP, PNG or JPEG image"},
              FailureCase{"a format the device lacks", "good.png", static_cast<D3DFORMAT>(22), false,
-                         D3DERR_INVALIDCALL},
+                         D3DERR_INVALIDCALL, "the graphics device cannot make its texture"},
              FailureCase{"an information record asked", "good.png", D3DFMT_UNKNOWN, true,
-                         D3DERR_INVALIDCALL},
+                         D3DERR_INVALIDCALL, "asked for in a way the loader does not take"},
          }) {
         SCOPED_TRACE(c.name);
         int info = 0;
@@ -128,7 +135,15 @@ TEST_F(TextureLoader, FailuresLeaveTheTextureUntouchedAndMakeNothing) {
                                   kGameFilter, 0, c.withInfo ? &info : nullptr, nullptr, &texture));
         EXPECT_EQ(untouched, texture);
         EXPECT_EQ(0, device->LiveTextures());
+        EXPECT_EQ(c.why, platform::render::LastTextureError());
     }
+    Texture* texture = nullptr;
+    ASSERT_EQ(S_OK, D3DXCreateTextureFromFileExA(device, dir.File("good.png").c_str(), D3DX_DEFAULT,
+                                                 D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                                 D3DPOOL_MANAGED, kGameFilter, kGameFilter, 0,
+                                                 nullptr, nullptr, &texture));
+    EXPECT_EQ("", platform::render::LastTextureError());
+    texture->Release();
 }
 
 } // namespace

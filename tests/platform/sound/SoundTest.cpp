@@ -67,18 +67,27 @@ TEST_F(SoundTest, LoadsWholeFilesAndLeavesBadOnesEmpty) {
     struct Case {
         const char* file;
         bool loads;
+        const char* why; // LastLoadError()
     } cases[] = {
-        {"good.wav", true},     {"stereo.wav", true},   {"good.mp3", true},
-        {"missing.wav", false}, {"empty.wav", false},   {"truncated.wav", false},
-        {"header.wav", false},  {"garbage.wav", false},
+        {"good.wav", true, ""},
+        {"stereo.wav", true, ""},
+        {"good.mp3", true, ""},
+        {"missing.wav", false, "missing"},
+        {"empty.wav", false, "empty"},
+        {"truncated.wav", false, "truncated"},
+        {"header.wav", false,
+         "not a sound file that can be read (Error in WAV file. No 'data' chunk marker)"},
+        {"garbage.wav", false, "not a sound file that can be read (Format not recognised)"},
     };
     for (const Case& c : cases) {
         for (unsigned mode : {k2D, k3DLoop}) {
             FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, c.file, mode, 0, 0);
             EXPECT_EQ(sample != nullptr, c.loads) << c.file << " mode " << mode;
+            EXPECT_EQ(platform::sound::LastLoadError(), c.why) << c.file;
             FSOUND_Sample_Free(sample);
             FSOUND_STREAM* stream = FSOUND_Stream_Open(c.file, mode, 0, 0);
             EXPECT_EQ(stream != nullptr, c.loads) << c.file << " stream mode " << mode;
+            EXPECT_EQ(platform::sound::LastLoadError(), c.why) << c.file << " stream";
             FSOUND_Stream_Close(stream);
         }
     }
@@ -474,6 +483,7 @@ TEST(SoundWithoutInit, EveryCallIsSafeAndSilent) {
     test::WriteToneWav("tone.wav", {});
     EXPECT_EQ(FSOUND_Sample_Load(-1, "tone.wav", k2D, 0, 0), nullptr);
     EXPECT_EQ(FSOUND_Stream_Open("tone.wav", k2D, 0, 0), nullptr);
+    EXPECT_EQ(platform::sound::LastLoadError(), "") << "no file is at fault";
     EXPECT_EQ(FSOUND_PlaySound(FSOUND_FREE, nullptr), -1);
     EXPECT_FALSE(FSOUND_StopSound(0));
     EXPECT_FALSE(FSOUND_SetPaused(FSOUND_ALL, true));
