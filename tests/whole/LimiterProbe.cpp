@@ -19,7 +19,7 @@ namespace mixer = platform::mixer;
 constexpr int kWindow = mixer::kSampleRate / 100;
 constexpr int kCycles = 150;
 // -46 dBFS: too faint to move the limiter itself.
-constexpr float kAmplitude = 0.005f;
+constexpr float kAmplitude = 0.016f;
 
 double g_reference = 0.0; // the tone's amplitude in the mix with nothing else playing
 

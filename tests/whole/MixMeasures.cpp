@@ -57,16 +57,15 @@ Heard FromFile(const std::string& name, const std::string& file) {
     return {name, std::move(sound.samples), sound.rate};
 }
 
+// The engine as the race plays it, at 100 samples per second for each unit of speed.
 Heard EngineAt(int speed) {
-    const std::vector<float> mix = test::RenderEngine(InGameFolder("sounds/engine.wav"), speed);
-    Heard heard{"eng" + std::to_string(speed), {}, mixer::kSampleRate};
-    for (size_t i = 0; i < mix.size(); i += 2)
-        heard.samples.push_back(mix[i]);
-    return heard;
+    Heard engine = FromFile("eng" + std::to_string(speed), "sounds/engine.wav");
+    engine.rate = speed * 100;
+    return engine;
 }
 
 // Every cue that a race plays, against each other and against every loop that may sound with it:
-// the lane loops and the engine as the race plays it, slow and at full speed.
+// the lane loops and the engine as the race plays it, from the slowest speed to full speed.
 void Cues() {
     const std::vector<Heard> cues = {
         FromFile("start", "sounds/beep4.wav"),     FromFile("end", "sounds/beep1.wav"),
@@ -76,22 +75,22 @@ void Cues() {
     std::vector<Heard> loops;
     for (const char* file : kLaneLoops)
         loops.push_back(FromFile(std::string(file).substr(7, std::string(file).size() - 11), file));
-    loops.push_back(EngineAt(30));
-    loops.push_back(EngineAt(100));
+    for (int speed : {30, 45, 60, 80, 100})
+        loops.push_back(EngineAt(speed));
     std::printf("cues: start = sounds/beep4.wav (a lane change starts), end = sounds/beep1.wav "
                 "(it ends), pause = sounds/pause.wav, resume = pause.wav, unpause = "
-                "sounds/unpause.wav; eng30 and eng100 the engine at speed 30 and 100\n");
+                "sounds/unpause.wav; eng30 to eng100 the engine at speed 30 to 100\n");
     const std::vector<Heard>* const columns[] = {&cues, &loops};
     std::printf("%-8s", "");
     for (const std::vector<Heard>* row : columns)
         for (const Heard& h : *row)
-            std::printf("%8s", h.name.c_str());
+            std::printf("%10s", h.name.c_str());
     std::printf("\n");
     for (const Heard& cue : cues) {
         std::printf("%-8s", cue.name.c_str());
         for (const std::vector<Heard>* row : columns)
             for (const Heard& h : *row)
-                std::printf("%8.2f",
+                std::printf("%10.2f",
                             test::SpectralSimilarity(cue.samples, cue.rate, h.samples, h.rate));
         std::printf("   %.3f s, peak %.0f Hz\n", static_cast<double>(cue.samples.size()) / cue.rate,
                     test::SpectrumOf(cue.samples, cue.rate).PeakHertz(40.0, 10000.0));
@@ -129,12 +128,17 @@ struct Cut {
     double most = 0.0;    // the deepest cut, dB
 };
 
+// A sound stopped mid-wave clicks, and a click spreads over every frequency, the probe's too: the
+// reading of its one window is off. The median of each window and its two neighbours leaves it
+// out, and keeps every cut that lasts longer.
 Cut Summarise(const std::vector<double>& cuts) {
     Cut cut;
     long over = 0;
-    for (double c : cuts) {
-        over += c > 1.0;
-        cut.most = std::max(cut.most, c);
+    for (size_t i = 1; i + 1 < cuts.size(); ++i) {
+        double three[] = {cuts[i - 1], cuts[i], cuts[i + 1]};
+        std::sort(std::begin(three), std::end(three));
+        over += three[1] > 1.0;
+        cut.most = std::max(cut.most, three[1]);
     }
     cut.over1Db = Percent(over, static_cast<long>(cuts.size()));
     return cut;
