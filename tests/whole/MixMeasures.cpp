@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
     const auto wanted = [&parts](const char* part) { return parts.empty() || parts.count(part); };
     mixer::StartLoopback();
     FSOUND_Init(44100, 32, 0);
+    test::SettleMixer();
     test::LimiterProbe::Calibrate();
     if (wanted("cues")) {
         std::printf("-- race cues: likeness\n");

@@ -66,6 +66,7 @@ class GeneratedGame : public WholeGame {
 } // namespace
 
 void SettleMixer() {
+    StopEverything();
     for (int i = 0; i < 30; ++i)
         RenderSeconds(1.0);
 }

@@ -32,8 +32,8 @@ struct CountdownAndRace {
 
 class LimiterProbe;
 
-// Renders silence long enough for the output limiter to forget what it heard before: the gain it
-// makes up after a cut settles over seconds.
+// Stops every sound of the library and renders silence long enough for the output limiter to
+// forget what it heard before: the gain it makes up after a cut settles over seconds.
 void SettleMixer();
 
 // A game at the level, drawn with the tick count, with the build's own sounds: its first countdown

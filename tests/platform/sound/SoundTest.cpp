@@ -134,7 +134,7 @@ TEST_F(SoundTest, SamplesBeyondFullScaleAreClippedAndNoNumbersAreSilence) {
         const Mix mix = Render(8820);
         EXPECT_TRUE(std::all_of(mix.samples.begin(), mix.samples.end(),
                                 [](float v) { return std::isfinite(v); }));
-        EXPECT_GT(mix.Level(), 0.2);
+        EXPECT_GT(mix.Level(), 0.2 * mixer::kMixGain);
         FSOUND_Sample_Free(sample);
     }
     FSOUND_Sample_Free(other);
@@ -414,7 +414,7 @@ TEST_F(SoundTest, TwoDSoundsIgnorePositionAndDistance) {
     Render(1024);
     const Mix mix = Render(8192);
     EXPECT_NEAR(mix.Rms(0), mix.Rms(1), 1e-3);
-    EXPECT_GT(mix.Level(), 0.2);
+    EXPECT_GT(mix.Level(), 0.2 * mixer::kMixGain);
     EXPECT_EQ(query::Channel(channel).gain, 1.0f);
 }
 
