@@ -13,6 +13,10 @@ constexpr double kLoopSeconds = 1.0; // every frequency and rhythm of a lane loo
 // peak, and the music and the engine stay well under the speech and the lane loops.
 constexpr double kEffectPeak = 0.8;
 constexpr double kBeepPeak = 0.4;
+// The ear is keener at 2.5 to 4 kHz, where the lane beeps sound, than lower down.
+constexpr double kLaneStartPeak = 0.25;
+constexpr double kLaneEndPeak = 0.34;
+constexpr double kPauseCuePeak = 0.7;
 constexpr double kCoinPeak = 0.85; // at five pings a second
 constexpr double kCoinPulses = 5.0;
 constexpr double kObstaclePeak = 0.65;
@@ -107,6 +111,38 @@ Wave Arpeggio(std::initializer_list<double> notes, double step, double ring) {
     return Finished(std::move(wave));
 }
 
+// Two struck notes, the second `step` seconds after the first and ringing half as long again.
+Wave TwoNotes(double first, double second, double step, double decay,
+              std::initializer_list<Partial> partials) {
+    Wave wave = Strike(first, decay, partials);
+    MixAt(wave, Strike(second, 1.4 * decay, partials), step);
+    return Finished(std::move(wave), kPauseCuePeak);
+}
+
+// The cues of a race stand apart from each other and from every loop, the engine at any speed
+// included, each in third-octave bands of its own. The lane beeps sit above every loop's
+// fundamental, steady where the loops ring or throb: the start at 2.6 kHz, in the band that no
+// loop fills (its 3rd harmonic in another), and the end a fifth higher, where only the left lane's
+// coin has a faint partial. The pause and resume cues are told apart by pitch, direction, timbre
+// and pace, and share no partial, so that both are heard when a pause in the countdown releases
+// them together: the pause falls a fifth in pure, soft tones, slowly, in the middle (B5 to E5); the
+// resume rises a fifth, glassy and quick, high up (C7 to G7), and sounds at once.
+Wave LaneStart() {
+    return Finished(Beep(2637.0, 0.1), kLaneStartPeak);
+}
+
+Wave LaneEnd() {
+    return Finished(Beep(3951.1, 0.08, 0.0), kLaneEndPeak);
+}
+
+Wave PauseCue() {
+    return TwoNotes(987.77, 659.26, 0.12, 0.08, {{1.0, 1.0}});
+}
+
+Wave ResumeCue() {
+    return TwoNotes(2093.0, 3136.0, 0.06, 0.05, {{1.0, 1.0}, {2.76, 0.6}});
+}
+
 Wave HitCoin() {
     Wave wave = Pluck(1318.5, 0.12, 0.04);
     MixAt(wave, Pluck(1975.5, 0.22, 0.06), 0.07);
@@ -168,14 +204,9 @@ std::vector<SoundFile> SynthesisedSounds() {
     auto wav = [](std::string path, Wave wave) {
         return SoundFile{std::move(path), std::move(wave), FileFormat::Wav};
     };
-    const Wave pause = Arpeggio({990.0, 660.0}, 0.09, 0.16);
-    const Wave unpause = Arpeggio({660.0, 990.0}, 0.09, 0.16);
-    // Pausing starts this and freezes it at once with everything else, so it is heard when the
-    // game resumes: the resuming cue. A pause in the countdown freezes the pause cue with it, so
-    // the cue waits until that has rung out: the falling and the rising notes together would be
-    // heard as neither.
-    Wave resume = Silence(pause.Seconds());
-    MixAt(resume, unpause, pause.Seconds());
+    // Pausing starts "pause.wav" and freezes it at once with everything else, so it is heard
+    // when the game resumes: the resuming cue, which the unpause sound names.
+    const Wave resume = ResumeCue();
 
     std::vector<SoundFile> files;
     files.push_back(wav("sounds/music.wav", Music()));
@@ -192,14 +223,11 @@ std::vector<SoundFile> SynthesisedSounds() {
     files.push_back(
         wav("sounds/levelend.wav", Arpeggio({523.25, 659.26, 783.99, 1046.5, 1318.5}, 0.11, 0.7)));
     files.push_back(wav("sounds/levelstart.wav", Arpeggio({392.0, 523.25, 659.26}, 0.14, 0.45)));
-    files.push_back(wav("sounds/pause.wav", pause));
-    files.push_back(wav("sounds/unpause.wav", unpause));
+    files.push_back(wav("sounds/pause.wav", PauseCue()));
+    files.push_back(wav("sounds/unpause.wav", resume));
     files.push_back(wav("sounds/beep2.wav", Finished(Beep(660.0, 0.12), kBeepPeak)));
-    // The beeps of a lane change, its start from the lane it goes to and its end a third higher:
-    // in the middle between the obstacles' hum and the coins' pings, and steady where they throb
-    // or ring, they are heard as none of them.
-    files.push_back(wav("sounds/beep1.wav", Finished(Beep(659.26, 0.08), kBeepPeak)));
-    files.push_back(wav("sounds/beep4.wav", Finished(Beep(523.25, 0.1), kBeepPeak)));
+    files.push_back(wav("sounds/beep1.wav", LaneEnd()));
+    files.push_back(wav("sounds/beep4.wav", LaneStart()));
     files.push_back(wav("sounds/engine.wav", Engine()));
     files.push_back(wav("pause.wav", resume));
     return files;

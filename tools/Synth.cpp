@@ -39,11 +39,22 @@ Wave Pluck(double hertz, double seconds, double decay) {
     });
 }
 
-Wave Beep(double hertz, double seconds) {
+Wave Beep(double hertz, double seconds, double third) {
     return Render(seconds, [=](double t) {
         const double edge = std::min({1.0, t / 0.006, (seconds - t) / 0.012});
         const double shape = 0.5 - 0.5 * std::cos(M_PI * std::max(0.0, edge));
-        return shape * (Sine(hertz, t) + 0.25 * Sine(3 * hertz, t)) / 1.25;
+        return shape * (Sine(hertz, t) + third * Sine(3 * hertz, t)) / (1.0 + third);
+    });
+}
+
+Wave Strike(double hertz, double decay, std::initializer_list<Partial> partials) {
+    const std::vector<Partial> all(partials);
+    const double seconds = 4.0 * decay;
+    return Render(seconds, [&](double t) {
+        double tone = 0.0;
+        for (const Partial& p : all)
+            tone += p.amplitude * Sine(p.ratio * hertz, t);
+        return std::min({1.0, t / 0.005, (seconds - t) / 0.01}) * std::exp(-t / decay) * tone;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "tools/Wave.h"
 
@@ -28,8 +29,17 @@ Wave Render(double seconds, const std::function<double(double t)>& f, int rate =
 double Sine(double hertz, double t);
 // A bright tone: the fundamental with its 2nd and 3rd harmonics, decaying exponentially.
 Wave Pluck(double hertz, double seconds, double decay);
-// A short tone with smooth edges, for beeps.
-Wave Beep(double hertz, double seconds);
+// A short tone with smooth edges, for beeps, with its 3rd harmonic at the given share.
+Wave Beep(double hertz, double seconds, double third = 0.25);
+
+// One partial of a struck tone: its frequency as a multiple of the note's, and its amplitude.
+struct Partial {
+    double ratio;
+    double amplitude;
+};
+// A struck note that dies away by a factor e every `decay` seconds, until it is 35 dB down,
+// and ends without a click.
+Wave Strike(double hertz, double decay, std::initializer_list<Partial> partials);
 
 // Adds `source` into `target` from `at` seconds on, scaled by `gain`; the target grows as needed.
 void MixAt(Wave& target, const Wave& source, double at, double gain = 1.0);

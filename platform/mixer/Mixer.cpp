@@ -146,6 +146,7 @@ bool OpenLoopback() {
         s.Shutdown();
         return false;
     }
+    alListenerf(AL_GAIN, kMixGain);
     s.resampler = ChooseResampler();
     return true;
 }

@@ -19,6 +19,11 @@ constexpr int kCallbackFrames = 512;
 // The loudest sample the mix ever holds, just under full scale (-0.3 dBFS), so that the output's
 // own conversion never clips either.
 constexpr float kPeakCeiling = 0.966f;
+// Every source is mixed 3 dB under the level it asks for, speech as well as sounds, so that each
+// keeps its place beside the others: the room that the crowds of loops and cues of a race need
+// under full scale, so that the limiter, the last guard, seldom acts, and a loop keeps its
+// loudness among many.
+constexpr float kMixGain = 0.708f;
 
 enum class Output {
     None,     // nothing could be opened: every caller stays silent

@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::sound {
 
@@ -95,6 +96,21 @@ void ApplyRun(Channel& channel) {
         alSourcePause(channel.source);
 }
 
+// Where a loop placed in 3-D starts: a point of its own for every sound started, scattered round
+// the loop as if at random by a hash of its channel handle. Copies of one loop that start
+// together, or a whole number of its beats apart, then do not add in phase, and the same calls
+// always give the same points.
+ALint StartPoint(int handle, const FSOUND_SAMPLE& sample) {
+    uint32_t h = static_cast<uint32_t>(handle);
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return static_cast<ALint>((static_cast<uint64_t>(h) * static_cast<uint64_t>(sample.frames)) >>
+                              32);
+}
+
 int FindFree() {
     Library& lib = Lib();
     for (int i = 2; i < FSOUND_CHANNELS; ++i)
@@ -142,6 +158,8 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
         alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
         alSourcef(s, AL_REFERENCE_DISTANCE, sample->minDistance);
         alSourcef(s, AL_MAX_DISTANCE, sample->maxDistance);
+        if (sample->looping)
+            alSourcei(s, AL_SAMPLE_OFFSET, StartPoint(HandleOf(index, c), *sample));
     } else {
         alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
@@ -188,6 +206,7 @@ bool Load(const char* name, unsigned mode, FSOUND_SAMPLE& into) {
     into.file = name;
     into.mode = mode;
     into.rate = pcm.rate;
+    into.frames = static_cast<int>(pcm.Frames());
     into.is3D = is3D;
     into.looping = (mode & FSOUND_LOOP_NORMAL) != 0;
     return true;

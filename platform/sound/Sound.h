@@ -49,8 +49,9 @@ bool FSOUND_Sample_SetMinMaxDistance(FSOUND_SAMPLE* sample, float min, float max
 
 // Starts the sample from its beginning on the channel, stopping what played there, or on a free
 // channel with FSOUND_FREE; a channel holding a paused sound is not free, and channels 0 and 1
-// are only used when named. The sound plays at once, also while other channels are paused.
-// Returns the channel handle, or -1.
+// are only used when named. A loop placed in 3-D starts instead at a point of its own within the
+// loop, so that copies of one loop started together do not add in phase. The sound plays at once,
+// also while other channels are paused. Returns the channel handle, or -1.
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);
 bool FSOUND_StopSound(int channel);
 // Pauses or resumes the channel, or every channel with FSOUND_ALL; a paused sound keeps its place.

@@ -37,7 +37,7 @@ struct ChannelState {
     // Position and velocity as the game passed them to FSOUND_3D_SetAttributes, (x, y, -z).
     float position[3] = {0, 0, 0};
     float velocity[3] = {0, 0, 0};
-    int offset = 0;     // frames of the sound played so far (within the loop for a loop)
+    int offset = 0;     // where the sound is, in frames from its start (within the loop for a loop)
     int frequency = 0;  // as last set, or the sample's own rate
     float pitch = 1.0f; // frequency over the sample's own rate
     // Distance attenuation that OpenAL applies from the listener's current position: 1 for 2-D

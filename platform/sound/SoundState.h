@@ -18,6 +18,7 @@ struct FSOUND_SAMPLE {
     std::string file;
     unsigned mode = 0;
     int rate = 0;
+    int frames = 0;
     bool is3D = false;
     bool looping = false;
     float minDistance = 1.0f;

@@ -8,6 +8,7 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -166,6 +167,28 @@ TEST_F(PositionalAudioTest, LoopsStartWithinHearingAndStopWhenPassedOrConsumed) 
     Update();
     EXPECT_FALSE(early.m_soundPlaying); // consumed before it came within hearing
     EXPECT_EQ(early.m_soundChannel, -1);
+}
+
+// At a level's start every loop within hearing starts in the same frame, many of them of one lane
+// and kind: each plays from its own point of the loop, far from the others, so that they do not
+// add in phase.
+TEST_F(PositionalAudioTest, LoopsOfOneLaneStartedTogetherPlayFromPointsApart) {
+    for (float z : {20.0f, 30.0f, 40.0f, 50.0f})
+        Coin(0, z);
+    Start();
+    Update();
+    std::vector<int> points;
+    for (const query::ChannelState& c : query::ActiveChannels())
+        if (c.file == "sounds/coin2.wav")
+            points.push_back(c.offset);
+    ASSERT_EQ(points.size(), 4u);
+    const int length = platform::mixer::kSampleRate; // the test's loops are 1 s long
+    for (size_t a = 0; a < points.size(); ++a) {
+        for (size_t b = a + 1; b < points.size(); ++b) {
+            const int apart = std::abs(points[a] - points[b]);
+            EXPECT_GT(std::min(apart, length - apart), length / 50) << a << " " << b;
+        }
+    }
 }
 
 TEST_F(PositionalAudioTest, AStoppedLoopsChannelNeverStopsTheSoundNowOnIt) {

@@ -98,7 +98,8 @@ std::vector<double> ThirdOctaveBands(const std::vector<float>& mono, int rate, d
 
 double SpectralSimilarity(const std::vector<float>& a, int rateA, const std::vector<float>& b,
                           int rateB) {
-    const double top = std::min(10000.0, std::min(rateA, rateB) / 2.0 / std::pow(2.0, 1.0 / 6.0));
+    // A sound holds nothing above half its rate: the bands up there read as silent for it.
+    const double top = std::min(10000.0, std::max(rateA, rateB) / 2.0 / std::pow(2.0, 1.0 / 6.0));
     const std::vector<double> x = ThirdOctaveBands(a, rateA, top);
     const std::vector<double> y = ThirdOctaveBands(b, rateB, top);
     double xy = 0.0;

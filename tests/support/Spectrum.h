@@ -25,7 +25,8 @@ std::vector<double> ThirdOctaveBands(const std::vector<float>& mono, int rate,
                                      double top = 10000.0);
 
 // How alike two sounds are in spectral shape: the cosine between their third-octave band
-// amplitudes, 1 for the same shape and 0 for sounds that share no band.
+// amplitudes, 1 for the same shape and 0 for sounds that share no band. The rate is the one a
+// sound plays at: a sample played faster or slower than its own rate is compared as heard.
 double SpectralSimilarity(const std::vector<float>& a, int rateA, const std::vector<float>& b,
                           int rateB);
 

@@ -141,51 +141,81 @@ TEST(SoundFiles, EachLaneIsKnownByItsPitchAndPulseAlone) {
     }
 }
 
-// The beeps of a lane change, at its start and at its end, play among the loops ahead, yet must
-// never be taken for one.
-TEST(SoundFiles, LaneChangeBeepsAreUnlikeEveryLoop) {
-    const struct {
-        const char* file;
-        double seconds;
-    } beeps[] = {{"sounds/beep4.wav", 0.1}, {"sounds/beep1.wav", 0.08}};
-    for (const auto& b : beeps) {
-        SCOPED_TRACE(b.file);
-        const test::DecodedSound beep = test::DecodeSound(InGameFolder(b.file));
-        ASSERT_GT(beep.rate, 0);
-        EXPECT_NEAR(beep.Seconds(), b.seconds, 0.005);
-        for (const std::string kind : {"coin", "obstacle"}) {
-            for (int lane = 1; lane <= 3; ++lane) {
-                const test::DecodedSound loop = Loop(kind, lane);
-                EXPECT_LT(
-                    test::SpectralSimilarity(beep.samples, beep.rate, loop.samples, loop.rate), 0.5)
-                    << kind << lane;
-            }
-        }
+// A sound as the likeness compares it: its samples at the rate it plays at.
+struct Heard {
+    std::string name;
+    test::DecodedSound sound;
+};
+
+// The cues of a race: the beeps where a lane change starts and where it ends, the pause cue, and
+// the resuming cue that the pause loads.
+std::vector<Heard> RaceCues() {
+    std::vector<Heard> cues;
+    for (const char* file :
+         {"sounds/beep4.wav", "sounds/beep1.wav", "sounds/pause.wav", "pause.wav"})
+        cues.push_back({file, test::DecodeSound(InGameFolder(file))});
+    return cues;
+}
+
+// Every loop that sounds in a race: the lane loops, and the engine as the race plays it, at 100
+// samples per second for each unit of speed, from the slowest race speed to the fastest.
+std::vector<Heard> RaceLoops() {
+    std::vector<Heard> loops;
+    for (const std::string kind : {"coin", "obstacle"})
+        for (int lane = 1; lane <= 3; ++lane)
+            loops.push_back({kind + std::to_string(lane), Loop(kind, lane)});
+    for (int speed = 30; speed <= 100; speed += 10) {
+        test::DecodedSound engine = test::DecodeSound(InGameFolder("sounds/engine.wav"));
+        engine.rate = speed * 100;
+        loops.push_back({"engine at speed " + std::to_string(speed), std::move(engine)});
+    }
+    return loops;
+}
+
+double Likeness(const Heard& a, const Heard& b) {
+    return test::SpectralSimilarity(a.sound.samples, a.sound.rate, b.sound.samples, b.sound.rate);
+}
+
+// The cues of a race play among the loops ahead and after one another, yet each must be known
+// alone: unlike every other cue and every loop.
+TEST(SoundFiles, RaceCuesAreUnlikeEachOtherAndEveryLoop) {
+    const std::vector<Heard> cues = RaceCues();
+    const std::vector<Heard> loops = RaceLoops();
+    for (size_t a = 0; a < cues.size(); ++a) {
+        SCOPED_TRACE(cues[a].name);
+        ASSERT_GT(cues[a].sound.rate, 0);
+        for (size_t b = a + 1; b < cues.size(); ++b)
+            EXPECT_LT(Likeness(cues[a], cues[b]), 0.5) << cues[b].name;
+        for (const Heard& loop : loops)
+            EXPECT_LT(Likeness(cues[a], loop), 0.5) << loop.name;
     }
 }
 
 // A pause in the countdown freezes the pause cue together with the resuming cue, and both start
-// at the resume: the resuming cue keeps silent until the other has rung out, then follows it.
-TEST(SoundFiles, ResumingCueFollowsThePauseCueThatStartsWithIt) {
+// at the resume: each is loud in third-octave bands where the other is far quieter, so that
+// neither hides the other. The resuming cue sounds at once, so that a resume from the race is
+// heard as it happens.
+TEST(SoundFiles, ResumingCueSoundsAtOnceAndApartFromThePauseCue) {
     const test::DecodedSound pause = test::DecodeSound(InGameFolder("sounds/pause.wav"));
     const test::DecodedSound resume = test::DecodeSound(InGameFolder("pause.wav"));
-    ASSERT_EQ(pause.rate, resume.rate);
-    const auto loudness = [](const test::DecodedSound& sound, double from, double to) {
-        const auto at = [&](double t) {
-            return sound.samples.begin() +
-                   static_cast<long>(
-                       std::min(t * sound.rate, static_cast<double>(sound.samples.size())));
-        };
-        return test::Peak(std::vector<float>(at(from), at(to)));
-    };
-    // The pause cue's audible length: until it falls 40 dB under its peak for good.
-    const double peak = test::Peak(pause.samples);
-    double end = pause.Seconds();
-    while (end > 0 && loudness(pause, end - 0.005, end) < 0.01 * peak)
-        end -= 0.005;
-    EXPECT_LT(loudness(resume, 0.0, end), 0.01 * test::Peak(resume.samples));
-    // Then at once, so that a resume from the race is still heard as it happens.
-    EXPECT_GT(loudness(resume, end, end + 0.1), 0.3 * test::Peak(resume.samples));
+    ASSERT_GT(resume.rate, 0);
+    const std::vector<float> opening(resume.samples.begin(),
+                                     resume.samples.begin() + resume.rate / 100);
+    EXPECT_GT(test::Peak(opening), 0.3 * test::Peak(resume.samples)) << "silent in its first 10 ms";
+
+    const std::vector<double> bands[] = {test::ThirdOctaveBands(pause.samples, pause.rate),
+                                         test::ThirdOctaveBands(resume.samples, resume.rate)};
+    for (int cue = 0; cue < 2; ++cue) {
+        const std::vector<double>& own = bands[cue];
+        const std::vector<double>& other = bands[1 - cue];
+        const double loudest = *std::max_element(own.begin(), own.end());
+        for (size_t band = 0; band < own.size(); ++band) {
+            if (test::Db(own[band]) < test::Db(loudest) - 20.0)
+                continue;
+            SCOPED_TRACE(testing::Message() << (cue == 0 ? "pause" : "resume") << " band " << band);
+            EXPECT_LT(test::Db(other[band]), test::Db(own[band]) - 20.0);
+        }
+    }
 }
 
 // The engine's firing period in samples: the first peak of its autocorrelation (taken round the

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "game/TrackObjectData.h"
 #include "platform/mixer/Mixer.h"
 #include "platform/sound/Sound.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/Spectrum.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/GameFiles.h"
+#include "tests/whole/LimiterProbe.h"
 #include "tests/whole/MixProbe.h"
 
 namespace {
@@ -38,6 +40,21 @@ TEST_F(HeardMix, DenseCountdownsStayWithinFullScale) {
         EXPECT_EQ(countdown.framesOver, 0);
         // Held under full scale, not cut flat at the ceiling: only the odd frame reaches it.
         EXPECT_LT(countdown.framesAtCeiling, countdown.frames / 2000);
+    }
+}
+
+// A crowd of loops of one lane and kind, started in one frame as at a level's start, stays under
+// the limiter: it cuts the mix, and with it every other sound, by less than a decibel.
+TEST_F(HeardMix, ACrowdOfLoopsOfOneLaneLeavesTheLimiterAlone) {
+    test::SettleMixer();
+    test::LimiterProbe::Calibrate();
+    for (int kind : {KindCoin, KindObstacle}) {
+        SCOPED_TRACE(kind);
+        test::SettleMixer();
+        test::LimiterProbe probe;
+        const std::vector<double> cuts = test::CrowdCuts(kind, 0.0f, 60, 1.0, probe);
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_LT(*std::max_element(cuts.begin(), cuts.end()), 1.0);
     }
 }
 

@@ -3,14 +3,22 @@
 #include <AL/al.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
+#include "audio/PositionalAudio.h"
+#include "audio/SoundBank.h"
+#include "game/CoinsAndObstacles.h"
 #include "game/GameSession.h"
 #include "game/KeyState.h"
+#include "game/PlayerCar.h"
 #include "platform/mixer/Mixer.h"
 #include "platform/sound/Sound.h"
 #include "platform/speech/EmbeddedVoice.h"
+#include "platform/speech/Speech.h"
 #include "tests/support/Spectrum.h"
 #include "tests/whole/EarDriver.h"
+#include "tests/whole/LimiterProbe.h"
 #include "tests/whole/WholeGame.h"
 
 namespace test {
@@ -37,23 +45,47 @@ void Add(MixStretch& stretch, const float* block, int frames) {
     stretch.frames += frames;
 }
 
+// Nothing of a game plays on into the next.
+void StopEverything() {
+    for (int channel = 0; channel < FSOUND_CHANNELS; ++channel)
+        FSOUND_StopSound(channel);
+}
+
+// A game of the level begun at once, with the build's own sounds, in a folder of its own.
+class GeneratedGame : public WholeGame {
+  public:
+    GeneratedGame(int level, int32_t tickCount)
+        : WholeGame("1 ANN. 5000\r\n2 BOB. 4000\r\n3 CAT. 3000\r\n4 DAN. 2000\r\n5 EVE. 1000\r\n",
+                    tickCount, WholeGame::Sounds::Generated) {
+        m_flow.m_session = new CGameSession(level);
+        m_flow.m_mode = FlowSession;
+    }
+    const CGameSession& Session() const { return *m_flow.m_session; }
+};
+
 } // namespace
 
-CountdownAndRace PlayCountdownAndRace(int level, int32_t tickCount, float raceSeconds) {
-    WholeGame game("1 ANN. 5000\r\n2 BOB. 4000\r\n3 CAT. 3000\r\n4 DAN. 2000\r\n5 EVE. 1000\r\n",
-                   tickCount, WholeGame::Sounds::Generated);
-    CGameFlow& flow = game.m_flow;
-    flow.m_session = new CGameSession(level);
-    flow.m_mode = FlowSession;
-    const CGameSession& session = *flow.m_session;
+void SettleMixer() {
+    StopEverything();
+    for (int i = 0; i < 30; ++i)
+        RenderSeconds(1.0);
+}
+
+CountdownAndRace PlayCountdownAndRace(int level, int32_t tickCount, float raceSeconds, int speedKey,
+                                      LimiterProbe* probe) {
+    GeneratedGame game(level, tickCount);
+    const CGameSession& session = game.Session();
 
     CountdownAndRace result;
     MixStretch* into = nullptr;
-    mixer::SetRenderObserver([&into](const float* block, int frames) {
-        if (into != nullptr)
-            Add(*into, block, frames);
+    mixer::SetRenderObserver([&into, probe](const float* block, int frames) {
+        if (into == nullptr)
+            return;
+        Add(*into, block, frames);
+        if (probe != nullptr)
+            probe->Hear(block, frames, into->cuts);
     });
-    EarDriver driver(KeyDown);
+    EarDriver driver(speedKey);
     float raceEnd = 0.0f;
     for (;;) {
         // What a frame renders follows the state that the frame before it left.
@@ -71,10 +103,76 @@ CountdownAndRace PlayCountdownAndRace(int level, int32_t tickCount, float raceSe
         game.Frame(driver.Keys());
     }
     mixer::SetRenderObserver({});
-    // Nothing of this game plays on into the next.
-    for (int channel = 0; channel < FSOUND_CHANNELS; ++channel)
-        FSOUND_StopSound(channel);
+    StopEverything();
     return result;
+}
+
+std::vector<double> CrowdCuts(int kind, float lane, int count, double seconds,
+                              LimiterProbe& probe) {
+    GeneratedGame folder(1, 1000);
+    LoadGameSounds();
+    std::vector<TrackObjectData> records(static_cast<size_t>(count) + 1);
+    std::vector<std::unique_ptr<CTrackObject>> things;
+    std::vector<CTrackObject*> objects;
+    for (size_t i = 0; i < records.size(); ++i) {
+        TrackObjectData& record = records[i];
+        if (i == 0) {
+            record.m_kind = KindPlayer;
+            record.m_direction = {0.0f, 0.0f, 1.0f};
+            things.push_back(std::make_unique<CPlayerCar>());
+        } else {
+            record.m_kind = kind;
+            record.m_flags = FlagCollidable | FlagAudible | FlagVisible;
+            record.m_position = {lane, kind == KindCoin ? -2.0f : 0.0f,
+                                 300.0f * static_cast<float>(i) / static_cast<float>(count + 1)};
+            if (kind == KindCoin)
+                things.push_back(std::make_unique<CCoin>());
+            else
+                things.push_back(std::make_unique<CObstacle>());
+        }
+        things.back()->m_data = &record;
+        objects.push_back(things.back().get());
+    }
+    StartRaceAudio(objects.data(), static_cast<int>(objects.size()));
+    UpdateAudio3D(objects.data(), static_cast<int>(objects.size()), records[0]);
+    const std::vector<float> mix = RenderSeconds(seconds);
+    std::vector<double> cuts;
+    probe.Hear(mix.data(), static_cast<int>(mix.size() / 2), cuts);
+    FreeGameSounds();
+    StopEverything();
+    return cuts;
+}
+
+std::vector<float> MixFromResume(int level, int32_t tickCount, float raceSeconds, double seconds,
+                                 bool withResumingCue) {
+    SettleMixer();
+    GeneratedGame game(level, tickCount);
+    // The embedded voice makes a text a few samples longer or shorter from one time to the next,
+    // and the frames with speech take as long: unspoken, the two mixes keep to the same time.
+    platform::speech::SetMode(platform::speech::Mode::Silent);
+    if (!withResumingCue)
+        std::filesystem::remove(game.File("pause.wav"));
+    const CGameSession& session = game.Session();
+    EarDriver driver(KeyUp);
+    while (session.m_state != SessionRacing)
+        game.Frame(driver.Keys());
+    for (const float end = game.Now() + raceSeconds; game.Now() < end;)
+        game.Frame(driver.Keys());
+    game.Press({KeyEscape});
+    game.Run(1.0f);
+
+    std::vector<float> mix;
+    mixer::SetRenderObserver([&mix](const float* block, int frames) {
+        mix.insert(mix.end(), block, block + 2 * static_cast<ptrdiff_t>(frames));
+    });
+    const auto wanted = 2 * static_cast<size_t>(std::lround(seconds * mixer::kSampleRate));
+    game.Frame({KeySpace});
+    while (mix.size() < wanted)
+        game.Frame(driver.Keys());
+    mixer::SetRenderObserver({});
+    StopEverything();
+    mix.resize(wanted);
+    return mix;
 }
 
 std::vector<float> RenderLaneLoop(const std::string& path, float x, float ahead, double seconds) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,16 +95,20 @@ TEST(Mixer, LoopbackRendersWhatOpenAlPlays) {
     mixer::SetRenderObserver({});
 }
 
-// The output stage leaves a mix under full scale as it is, but for the small headroom of its
-// ceiling, and holds twenty loud sounds in phase under that ceiling: limited, not cut flat.
+// The output stage mixes every sound 3 dB under its own level and leaves a mix that stays under
+// full scale so as it is, but for the small headroom of its ceiling: sounds that together go a
+// little beyond full scale pass unlimited. It holds twenty loud sounds in phase under that ceiling:
+// limited, not cut flat.
 TEST(Mixer, OutputStageLimitsOnlyWhatWouldClip) {
     ASSERT_TRUE(mixer::StartLoopback());
     std::vector<float> block(2 * 8192);
-    for (float amplitude : {0.05f, 0.5f, 0.9f}) {
-        const std::vector<ALuint> sources = PlayDirect(amplitude, 1);
+    for (auto [amplitude, count] : {std::pair{0.05f, 1}, {0.5f, 1}, {0.9f, 1}, {0.65f, 2}}) {
+        SCOPED_TRACE(testing::Message() << count << " of " << amplitude);
+        const std::vector<ALuint> sources = PlayDirect(amplitude, count);
         mixer::Render(block.data(), 1024);
         mixer::Render(block.data(), 8192);
-        EXPECT_NEAR(Peak(block), amplitude * mixer::kPeakCeiling, 0.005 * amplitude) << amplitude;
+        const float sum = amplitude * static_cast<float>(count);
+        EXPECT_NEAR(Peak(block), sum * mixer::kMixGain * mixer::kPeakCeiling, 0.005 * sum);
         Stop(sources);
     }
 

@@ -143,7 +143,7 @@ TEST_F(SoundTest, SamplesBeyondFullScaleAreClippedAndNoNumbersAreSilence) {
         const Mix mix = Render(8820);
         EXPECT_TRUE(std::all_of(mix.samples.begin(), mix.samples.end(),
                                 [](float v) { return std::isfinite(v); }));
-        EXPECT_GT(mix.Level(), 0.2);
+        EXPECT_GT(mix.Level(), 0.2 * mixer::kMixGain);
         FSOUND_Sample_Free(sample);
     }
     FSOUND_Sample_Free(other);
@@ -375,6 +375,45 @@ TEST_F(SoundTest, InverseDistanceClampedAtTheMinimum) {
     EXPECT_NEAR(levelAt(10) / levelAt(50), 1.0, 0.02);
 }
 
+// Copies of one loop placed in 3-D and started together are heard as a crowd, not as one copy
+// many times as loud: each starts at a point of its own within the loop. Every other sound starts
+// from its beginning.
+TEST_F(SoundTest, CopiesOfALoopStartedTogetherDoNotAddInPhase) {
+    // Noise, so that two copies agree only where they play the same point of the loop.
+    std::vector<float> noise(mixer::kSampleRate / 2);
+    uint32_t state = 12345;
+    for (float& v : noise) {
+        state = state * 1664525u + 1013904223u;
+        v = 0.1f * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
+    }
+    test::WriteFloatWav("noise.wav", noise);
+    FSOUND_SAMPLE* loop = FSOUND_Sample_Load(-1, "noise.wav", k3DLoop, 0, 0);
+    ASSERT_NE(loop, nullptr);
+    const float ahead[3] = {0, 0, -10};
+    auto levelOf = [&](int copies) {
+        for (int i = 0; i < copies; ++i)
+            FSOUND_3D_SetAttributes(FSOUND_PlaySound(FSOUND_FREE, loop), ahead, nullptr);
+        Render(1024);
+        const double level = Render(8192).Level();
+        for (const query::ChannelState& c : query::ActiveChannels())
+            FSOUND_StopSound(c.handle);
+        return level;
+    };
+    const double one = levelOf(1);
+    // In phase, eight copies would be eight times as loud; apart, about the square root of that.
+    EXPECT_LT(levelOf(8), 1.5 * std::sqrt(8.0) * one);
+
+    test::Tone tone;
+    tone.seconds = 0.5;
+    test::WriteToneWav("once.wav", tone);
+    for (unsigned mode : {k2D, k2DLoop, FSOUND_HW3D}) {
+        SCOPED_TRACE(mode);
+        FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, "once.wav", mode, 0, 0);
+        EXPECT_EQ(query::Channel(FSOUND_PlaySound(FSOUND_FREE, sample)).offset, 0);
+        FSOUND_Sample_Free(sample);
+    }
+}
+
 TEST_F(SoundTest, TwoDSoundsIgnorePositionAndDistance) {
     FSOUND_SAMPLE* loop = Loop("loop.wav", k2DLoop);
     const int channel = FSOUND_PlaySound(FSOUND_FREE, loop);
@@ -384,7 +423,7 @@ TEST_F(SoundTest, TwoDSoundsIgnorePositionAndDistance) {
     Render(1024);
     const Mix mix = Render(8192);
     EXPECT_NEAR(mix.Rms(0), mix.Rms(1), 1e-3);
-    EXPECT_GT(mix.Level(), 0.2);
+    EXPECT_GT(mix.Level(), 0.2 * mixer::kMixGain);
     EXPECT_EQ(query::Channel(channel).gain, 1.0f);
 }
 
