@@ -8,6 +8,7 @@
 #include "game/GameClock.h"
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
+#include "game/MainMenu.h"
 #include "tests/app/AppHarness.h"
 
 namespace {
@@ -39,6 +40,19 @@ TEST_F(GameApp, CopiesTheHostsTimesIntoTheGameClock) {
     EXPECT_FLOAT_EQ(0.75f, g_clock->m_now);
     EXPECT_FLOAT_EQ(0.5f, g_clock->m_frameTime);
     EXPECT_EQ(FlowMenu, App().m_flow->m_mode);
+}
+
+TEST_F(GameApp, TheGamesStepSeesTheKeysAndTheTimeOfItsOwnFrame) {
+    m_harness.Run(2.0); // past the title's wait: the main menu takes keys
+    const CMainMenu& menu = *App().m_flow->m_menu;
+    ASSERT_EQ(MenuMain, menu.m_state);
+    ASSERT_EQ(0, menu.m_selection);
+    m_harness.Key(SDL_SCANCODE_DOWN, true);
+    m_harness.Frame(0.5); // long, so that the last frame's time is far from this one's
+    EXPECT_EQ(1, menu.m_selection);
+    // Deadlines set by the step count from this frame's time.
+    EXPECT_FLOAT_EQ(App().m_appSeconds + 0.25f, menu.m_downRepeat);
+    EXPECT_FLOAT_EQ(App().m_appSeconds + 5.0f, menu.m_nextPrompt);
 }
 
 TEST_F(GameApp, AFrameInWhichNoTimeHasPassedIsSkipped) {
