@@ -8,6 +8,7 @@
 #include "game/GameClock.h"
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
+#include "game/KeyState.h"
 #include "game/MainMenu.h"
 #include "tests/app/AppHarness.h"
 
@@ -188,6 +189,28 @@ TEST_F(GameApp, F2OpensTheSettingsInItsFrameAndTheMenuCommandInTheNext) {
     EXPECT_EQ(2, dialogs);
     m_harness.Frame();
     EXPECT_EQ(2, dialogs);
+}
+
+TEST_F(GameApp, AKeyHeldAcrossTheSettingsReadsReleasedUntilPressedAgain) {
+    int dialogs = 0;
+    HostApplication::SetSettingsDialogForTests([&dialogs] {
+        ++dialogs;
+        return SettingsChoice::Cancel;
+    });
+    m_harness.Frame();
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    m_harness.Frame();
+    ASSERT_TRUE(g_keys->IsDown(KeyRight));
+    m_harness.Key(SDL_SCANCODE_F2, true);
+    m_harness.Frame();
+    ASSERT_EQ(1, dialogs);
+    EXPECT_TRUE(g_keys->IsDown(KeyRight)); // the frame's own read came before the settings
+    m_harness.Frame();
+    EXPECT_FALSE(g_keys->IsDown(KeyRight));
+    m_harness.Key(SDL_SCANCODE_RIGHT, false);
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    m_harness.Frame();
+    EXPECT_TRUE(g_keys->IsDown(KeyRight));
 }
 
 TEST_F(GameApp, ASizeChosenInTheSettingsResetsTheDevice) {
