@@ -177,8 +177,14 @@ TEST_F(InputMapping, BeforeSetUpAndAfterCleanUpTheSlotsStayAsTheyAre) {
     g_keys->SetDown(KeySpace);
     Poll();
     EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
-    App().SetPaused(true); // without a manager nothing is cleared
+    // Without a manager a pause is only the host's, and the slots stay as they are.
+    App().SetPaused(true);
+    EXPECT_EQ(1, App().PauseCount());
     App().SetPaused(false);
+    EXPECT_EQ(0, App().PauseCount());
+    EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
+    Poll();
+    EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
 }
 
 // Two keyboards: a key is held while it is held on either.
