@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL2/SDL_scancode.h>
+#include <SDL2/SDL_video.h>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ class AppHarness : public InTempDir {
     // SDL key events for the window, as the keyboard would send them.
     void Key(SDL_Scancode key, bool pressed, bool repeat = false);
     void Tap(SDL_Scancode key); // pressed in one frame, released in the next
+    // Pressed and released with Alt held, as the window's accelerators are.
+    void AltKey(SDL_Scancode key);
+    // An SDL window event for the window, as the window system would send it.
+    void WindowEvent(SDL_WindowEventID event);
     void Focus(bool focused);
     // The game made to start a game at the level in the coming frames, as the menu would.
     void StartGameAt(int level);

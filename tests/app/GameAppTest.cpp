@@ -2,6 +2,7 @@
 // from the test's clock.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 #include "app/TrackGeometry.h"
@@ -225,19 +226,75 @@ TEST_F(GameApp, ASizeChosenInTheSettingsResetsTheDevice) {
     EXPECT_EQ(1024, App().m_clientArea.right);
 }
 
-TEST_F(GameApp, TheCloseBoxClosesWhateverTheGameIsDoing) {
+// The ways the player closes the window.
+struct CloseWay {
+    const char* name;
+    void (*close)(test::AppHarness&);
+};
+
+void PrintTo(const CloseWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class GameAppClose : public GameApp, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(GameAppClose, ClosesWhateverTheGameIsDoingAndSavesTheSize) {
     m_harness.StartGameAt(1);
     ASSERT_TRUE(RunUntil(SessionRacing));
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(App().m_window);
-    SDL_PushEvent(&close);
+    m_harness.Tap(SDL_SCANCODE_X); // X alone is no command
+    ASSERT_FALSE(App().HasEnded());
+    GetParam().close(m_harness);
     m_harness.Frame();
     EXPECT_TRUE(App().HasEnded());
     EXPECT_EQ(FlowSession, App().m_flow->m_mode); // the game itself is not ended
-    EXPECT_TRUE(test::ReadFile(m_harness.SettingsFile()).find("Width=640") != std::string::npos);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(m_harness.SettingsFile()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GameAppClose,
+    ::testing::Values(CloseWay{"CloseBox",
+                               [](test::AppHarness& h) { h.WindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+                      CloseWay{"AltX", [](test::AppHarness& h) { h.AltKey(SDL_SCANCODE_X); }}),
+    [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
+
+// The window going away and coming back.
+struct AwayAndBack {
+    const char* name;
+    SDL_WindowEventID away;
+    SDL_WindowEventID back;
+};
+
+void PrintTo(const AwayAndBack& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class GameAppAway : public GameApp, public ::testing::WithParamInterface<AwayAndBack> {};
+
+TEST_P(GameAppAway, TheGameStandsStillAndLetsGoOfHeldKeys) {
+    m_harness.Run(1.0);
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    m_harness.Frame();
+    ASSERT_TRUE(g_keys->IsDown(KeyRight));
+    const float before = g_clock->m_now;
+    m_harness.WindowEvent(GetParam().away);
+    m_harness.Frame(); // seen in this pass, before its frame
+    m_harness.Run(3.0);
+    EXPECT_EQ(1, App().PauseCount());
+    EXPECT_EQ(before, g_clock->m_now); // no frame ran
+    m_harness.WindowEvent(GetParam().back);
+    m_harness.Frame();
+    EXPECT_EQ(0, App().PauseCount());
+    // The game goes on one frame after it stopped: the time away is left out.
+    EXPECT_NEAR(before + test::AppHarness::kFrame, g_clock->m_now, 1e-4);
+    EXPECT_NEAR(test::AppHarness::kFrame, g_clock->m_frameTime, 1e-4);
+    EXPECT_FALSE(g_keys->IsDown(KeyRight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GameAppAway,
+    ::testing::Values(AwayAndBack{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                      AwayAndBack{"Hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}),
+    [](const ::testing::TestParamInfo<AwayAndBack>& info) { return std::string(info.param.name); });
 
 TEST_F(GameApp, RendersNothingOnceTheGameHasEnded) {
     m_harness.Frame();
