@@ -296,6 +296,37 @@ INSTANTIATE_TEST_SUITE_P(
                       AwayAndBack{"Hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}),
     [](const ::testing::TestParamInfo<AwayAndBack>& info) { return std::string(info.param.name); });
 
+TEST_F(GameApp, AltEnterGoesToFullScreenAndBackToTheWindow) {
+    m_harness.Frame();
+    m_harness.AltKey(SDL_SCANCODE_RETURN);
+    m_harness.Frame();
+    ASSERT_TRUE(App().IsFullscreen());
+    // Whatever size full screen gives the window, the device follows it.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(App().m_window, &width, &height);
+    EXPECT_EQ(static_cast<UINT>(width), App().m_backBufferInfo.Width);
+    EXPECT_EQ(static_cast<UINT>(height), App().m_backBufferInfo.Height);
+    EXPECT_EQ(width, App().m_clientArea.right);
+
+    m_harness.AltKey(SDL_SCANCODE_RETURN);
+    m_harness.Frame();
+    EXPECT_FALSE(App().IsFullscreen());
+    SDL_GetWindowSize(App().m_window, &width, &height);
+    EXPECT_EQ(640, width);
+    EXPECT_EQ(480, height);
+    EXPECT_EQ(640u, App().m_backBufferInfo.Width);
+    EXPECT_EQ(480u, App().m_backBufferInfo.Height);
+    Viewport viewport;
+    App().m_device->GetViewport(&viewport);
+    EXPECT_EQ(640u, viewport.Width);
+    EXPECT_EQ(480u, viewport.Height);
+    m_harness.Frame();
+    EXPECT_FALSE(App().HasEnded()); // the frames draw on
+    SendMessageA(App().m_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(m_harness.SettingsFile()));
+}
+
 TEST_F(GameApp, RendersNothingOnceTheGameHasEnded) {
     m_harness.Frame();
     EXPECT_EQ(S_OK, App().RenderFrame());
