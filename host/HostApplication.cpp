@@ -87,6 +87,8 @@ HRESULT HostApplication::Startup() {
         return AppErrorNoWindow;
     }
     SDL_SetWindowData(m_window, kWindowDataKey, this);
+    // A start that fails from here on still saves the window's size when it closes.
+    UpdateClientArea();
 
     HRESULT hr = RenderDevice::Create(m_window, &m_device);
     if (FAILED(hr)) {

@@ -39,6 +39,7 @@ AppHarness::~AppHarness() {
     HostApplication::SetClockForTests({});
     HostApplication::SetSettingsDialogForTests({});
     HostInputManager::SetExtraKeyboardsForTests(0);
+    RenderDevice::SetContextVersionForTests(0, 0);
     platform::SetTickCountHook({});
 }
 
@@ -47,6 +48,10 @@ HRESULT AppHarness::Start() {
     if (SUCCEEDED(hr))
         Focus(true);
     return hr;
+}
+
+void AppHarness::MakeNoDevice() {
+    RenderDevice::SetContextVersionForTests(9, 9); // no driver offers it
 }
 
 void AppHarness::Frame(double dt) {

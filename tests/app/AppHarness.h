@@ -28,6 +28,8 @@ class AppHarness : public InTempDir {
 
     // Startup, with the window given the keyboard focus.
     HRESULT Start();
+    // The next Start finds no graphics device that can be made.
+    void MakeNoDevice();
     // One pass of the host's loop, dt seconds after the last.
     void Frame(double dt = kFrame);
     void Run(double seconds);

@@ -226,6 +226,15 @@ TEST_F(GameApp, ASizeChosenInTheSettingsResetsTheDevice) {
     EXPECT_EQ(1024, App().m_clientArea.right);
 }
 
+TEST(GameAppStart, AStartWithoutADeviceStillWritesTheWindowsSize) {
+    test::AppHarness harness;
+    harness.MakeNoDevice();
+    EXPECT_EQ(AppErrorNoDevice, harness.Start());
+    EXPECT_TRUE(harness.App().HasEnded());
+    EXPECT_EQ(nullptr, harness.App().m_window);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(harness.SettingsFile()));
+}
+
 // The ways the player closes the window.
 struct CloseWay {
     const char* name;
