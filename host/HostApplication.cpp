@@ -113,6 +113,8 @@ HRESULT HostApplication::Startup() {
         return AppErrorNoWindow;
     }
     SDL_SetWindowData(m_window, kWindowDataKey, this);
+    // A start that fails from here on still saves the window's size when it closes.
+    UpdateClientArea();
 
     HRESULT hr = RenderDevice::Create(m_window, &m_device);
     if (FAILED(hr)) {
@@ -356,12 +358,18 @@ HRESULT HostApplication::ResetDevice() {
 HRESULT HostApplication::ApplyWindowMode(bool fullscreen) {
     if (m_window == nullptr)
         return E_FAIL;
+    if (fullscreen && !m_fullscreen)
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         // The window stays as it was.
         Report(std::string("cannot switch to ") + (fullscreen ? "full screen" : "a window") + ": " +
                SDL_GetError());
         return E_FAIL;
     }
+    // Without a window manager (and on SDL's offscreen driver) the window keeps the desktop's
+    // size when it leaves full screen.
+    if (!fullscreen && m_fullscreen && m_windowedWidth > 0)
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
     m_fullscreen = fullscreen;
     SDL_ShowCursor(fullscreen && !m_cursorInFullscreen ? SDL_DISABLE : SDL_ENABLE);
     return ResetDevice();

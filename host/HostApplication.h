@@ -140,6 +140,8 @@ class HostApplication {
     int m_pauseCount = 1;
     bool m_minimised = false;
     bool m_fullscreen = false;
+    int m_windowedWidth = 0; // the window's size before it went to full screen
+    int m_windowedHeight = 0;
     bool m_presentWaitsForRefresh = false;
     bool m_resourcesCreated = false;
     bool m_resourcesRestored = false;

@@ -12,6 +12,8 @@
 namespace {
 
 std::string g_createError;
+int g_testMajorVersion = 0;
+int g_testMinorVersion = 0;
 
 float Channel(D3DCOLOR colour, int shift) {
     return static_cast<float>((colour >> shift) & 0xFFu) / 255.0f;
@@ -30,9 +32,15 @@ UINT VertexSize(DWORD fvf) {
 
 } // namespace
 
+void RenderDevice::SetContextVersionForTests(int major, int minor) {
+    g_testMajorVersion = major;
+    g_testMinorVersion = minor;
+}
+
 void RenderDevice::RequestContext(bool depthBuffer) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    const bool tested = g_testMajorVersion != 0;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, tested ? g_testMajorVersion : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, tested ? g_testMinorVersion : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);

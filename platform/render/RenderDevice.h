@@ -135,6 +135,9 @@ class RenderDevice {
     // Before the window is made: the context the device will ask for (OpenGL 3.3 core, double
     // buffered, with a depth buffer of 24 bits when asked).
     static void RequestContext(bool depthBuffer);
+    // For tests: the contexts asked for from now on want this OpenGL version in place of 3.3,
+    // so that a device that cannot be made can be tried; 0, 0 goes back to 3.3.
+    static void SetContextVersionForTests(int major, int minor);
     // Makes the context on the window (made with SDL_WINDOW_OPENGL) and the device on it, with
     // the back buffer the size of the window's drawable area.
     static HRESULT Create(SDL_Window* window, RenderDevice** device);

@@ -47,6 +47,7 @@ AppHarness::~AppHarness() {
     HostApplication::SetClockForTests({});
     HostApplication::SetSettingsDialogForTests({});
     HostInputManager::SetExtraKeyboardsForTests(0);
+    RenderDevice::SetContextVersionForTests(0, 0);
     platform::SetTickCountHook({});
 }
 
@@ -55,6 +56,10 @@ HRESULT AppHarness::Start() {
     if (SUCCEEDED(hr))
         Focus(true);
     return hr;
+}
+
+void AppHarness::MakeNoDevice() {
+    RenderDevice::SetContextVersionForTests(9, 9); // no driver offers it
 }
 
 void AppHarness::Frame(double dt) {
@@ -79,16 +84,30 @@ void AppHarness::Run(double seconds) {
         Frame();
 }
 
-void AppHarness::Key(SDL_Scancode key, bool pressed, bool repeat) {
+namespace {
+
+void PushKey(SDL_Window* window, SDL_Scancode key, bool pressed, bool repeat, Uint16 modifiers) {
     SDL_Event event{};
     event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(m_app->m_window);
+    event.key.windowID = SDL_GetWindowID(window);
     event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.scancode = key;
     event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    event.key.keysym.mod = modifiers;
     event.key.timestamp = SDL_GetTicks();
     SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void AppHarness::Key(SDL_Scancode key, bool pressed, bool repeat) {
+    PushKey(m_app->m_window, key, pressed, repeat, KMOD_NONE);
+}
+
+void AppHarness::AltKey(SDL_Scancode key) {
+    PushKey(m_app->m_window, key, true, false, KMOD_LALT);
+    PushKey(m_app->m_window, key, false, false, KMOD_LALT);
 }
 
 void AppHarness::Tap(SDL_Scancode key) {
@@ -98,12 +117,16 @@ void AppHarness::Tap(SDL_Scancode key) {
     Frame();
 }
 
-void AppHarness::Focus(bool focused) {
+void AppHarness::WindowEvent(SDL_WindowEventID id) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = SDL_GetWindowID(m_app->m_window);
-    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.event = static_cast<Uint8>(id);
     SDL_PushEvent(&event);
+}
+
+void AppHarness::Focus(bool focused) {
+    WindowEvent(focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 void AppHarness::StartGameAt(int level) {

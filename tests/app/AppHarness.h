@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL2/SDL_scancode.h>
+#include <SDL2/SDL_video.h>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ class AppHarness : public InTempDir {
 
     // Startup, with the window given the keyboard focus.
     HRESULT Start();
+    // The next Start finds no graphics device that can be made.
+    void MakeNoDevice();
     // One pass of the host's loop, dt seconds after the last.
     void Frame(double dt = kFrame);
     void Run(double seconds);
@@ -46,6 +49,10 @@ class AppHarness : public InTempDir {
     // SDL key events for the window, as the keyboard would send them.
     void Key(SDL_Scancode key, bool pressed, bool repeat = false);
     void Tap(SDL_Scancode key); // pressed in one frame, released in the next
+    // Pressed and released with Alt held, as the window's accelerators are.
+    void AltKey(SDL_Scancode key);
+    // An SDL window event for the window, as the window system would send it.
+    void WindowEvent(SDL_WindowEventID event);
     void Focus(bool focused);
     // The game made to start a game at the level in the coming frames, as the menu would.
     void StartGameAt(int level);

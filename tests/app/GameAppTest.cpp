@@ -2,12 +2,14 @@
 // from the test's clock.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 #include "app/TrackGeometry.h"
 #include "game/GameClock.h"
 #include "game/GameFlow.h"
 #include "game/GameSession.h"
+#include "game/KeyState.h"
 #include "game/MainMenu.h"
 #include "platform/render/Matrix.h"
 #include "tests/app/AppHarness.h"
@@ -44,6 +46,19 @@ TEST_F(GameApp, CopiesTheHostsTimesIntoTheGameClock) {
     EXPECT_FLOAT_EQ(0.75f, g_clock->m_now);
     EXPECT_FLOAT_EQ(0.5f, g_clock->m_frameTime);
     EXPECT_EQ(FlowMenu, App().m_flow->m_mode);
+}
+
+TEST_F(GameApp, TheGamesStepSeesTheKeysAndTheTimeOfItsOwnFrame) {
+    m_harness.Run(2.0); // past the title's wait: the main menu takes keys
+    const CMainMenu& menu = *App().m_flow->m_menu;
+    ASSERT_EQ(MenuMain, menu.m_state);
+    ASSERT_EQ(0, menu.m_selection);
+    m_harness.Key(SDL_SCANCODE_DOWN, true);
+    m_harness.Frame(0.5); // long, so that the last frame's time is far from this one's
+    EXPECT_EQ(1, menu.m_selection);
+    // Deadlines set by the step count from this frame's time.
+    EXPECT_FLOAT_EQ(App().m_appSeconds + 0.25f, menu.m_downRepeat);
+    EXPECT_FLOAT_EQ(App().m_appSeconds + 5.0f, menu.m_nextPrompt);
 }
 
 TEST_F(GameApp, AFrameInWhichNoTimeHasPassedIsSkipped) {
@@ -181,6 +196,28 @@ TEST_F(GameApp, F2OpensTheSettingsInItsFrameAndTheMenuCommandInTheNext) {
     EXPECT_EQ(2, dialogs);
 }
 
+TEST_F(GameApp, AKeyHeldAcrossTheSettingsReadsReleasedUntilPressedAgain) {
+    int dialogs = 0;
+    HostApplication::SetSettingsDialogForTests([&dialogs] {
+        ++dialogs;
+        return SettingsChoice::Cancel;
+    });
+    m_harness.Frame();
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    m_harness.Frame();
+    ASSERT_TRUE(g_keys->IsDown(KeyRight));
+    m_harness.Key(SDL_SCANCODE_F2, true);
+    m_harness.Frame();
+    ASSERT_EQ(1, dialogs);
+    EXPECT_TRUE(g_keys->IsDown(KeyRight)); // the frame's own read came before the settings
+    m_harness.Frame();
+    EXPECT_FALSE(g_keys->IsDown(KeyRight));
+    m_harness.Key(SDL_SCANCODE_RIGHT, false);
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    m_harness.Frame();
+    EXPECT_TRUE(g_keys->IsDown(KeyRight));
+}
+
 TEST_F(GameApp, ASizeChosenInTheSettingsResetsTheDevice) {
     HostApplication::SetSettingsDialogForTests([] { return SettingsChoice::Size1024x768; });
     SendMessageA(App().m_window, WM_COMMAND, CommandConfigureDisplay, 0);
@@ -193,18 +230,114 @@ TEST_F(GameApp, ASizeChosenInTheSettingsResetsTheDevice) {
     EXPECT_EQ(1024, App().m_clientArea.right);
 }
 
-TEST_F(GameApp, TheCloseBoxClosesWhateverTheGameIsDoing) {
+TEST(GameAppStart, AStartWithoutADeviceStillWritesTheWindowsSize) {
+    test::AppHarness harness;
+    harness.MakeNoDevice();
+    EXPECT_EQ(AppErrorNoDevice, harness.Start());
+    EXPECT_TRUE(harness.App().HasEnded());
+    EXPECT_EQ(nullptr, harness.App().m_window);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(harness.SettingsFile()));
+}
+
+// The ways the player closes the window.
+struct CloseWay {
+    const char* name;
+    void (*close)(test::AppHarness&);
+};
+
+void PrintTo(const CloseWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class GameAppClose : public GameApp, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(GameAppClose, ClosesWhateverTheGameIsDoingAndSavesTheSize) {
     m_harness.StartGameAt(1);
     ASSERT_TRUE(RunUntil(SessionRacing));
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(App().m_window);
-    SDL_PushEvent(&close);
+    m_harness.Tap(SDL_SCANCODE_X); // X alone is no command
+    ASSERT_FALSE(App().HasEnded());
+    GetParam().close(m_harness);
     m_harness.Frame();
     EXPECT_TRUE(App().HasEnded());
     EXPECT_EQ(FlowSession, App().m_flow->m_mode); // the game itself is not ended
-    EXPECT_TRUE(test::ReadFile(m_harness.SettingsFile()).find("Width=640") != std::string::npos);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(m_harness.SettingsFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GameAppClose,
+    ::testing::Values(CloseWay{"CloseBox",
+                               [](test::AppHarness& h) { h.WindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+                      CloseWay{"AltX", [](test::AppHarness& h) { h.AltKey(SDL_SCANCODE_X); }}),
+    [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
+
+// The window going away and coming back.
+struct AwayAndBack {
+    const char* name;
+    SDL_WindowEventID away;
+    SDL_WindowEventID back;
+};
+
+void PrintTo(const AwayAndBack& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class GameAppAway : public GameApp, public ::testing::WithParamInterface<AwayAndBack> {};
+
+TEST_P(GameAppAway, TheGameStandsStillAndLetsGoOfHeldKeys) {
+    m_harness.Run(1.0);
+    m_harness.Key(SDL_SCANCODE_RIGHT, true);
+    m_harness.Frame();
+    ASSERT_TRUE(g_keys->IsDown(KeyRight));
+    const float before = g_clock->m_now;
+    m_harness.WindowEvent(GetParam().away);
+    m_harness.Frame(); // seen in this pass, before its frame
+    m_harness.Run(3.0);
+    EXPECT_EQ(1, App().PauseCount());
+    EXPECT_EQ(before, g_clock->m_now); // no frame ran
+    m_harness.WindowEvent(GetParam().back);
+    m_harness.Frame();
+    EXPECT_EQ(0, App().PauseCount());
+    // The game goes on one frame after it stopped: the time away is left out.
+    EXPECT_NEAR(before + test::AppHarness::kFrame, g_clock->m_now, 1e-4);
+    EXPECT_NEAR(test::AppHarness::kFrame, g_clock->m_frameTime, 1e-4);
+    EXPECT_FALSE(g_keys->IsDown(KeyRight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GameAppAway,
+    ::testing::Values(AwayAndBack{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                      AwayAndBack{"Hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}),
+    [](const ::testing::TestParamInfo<AwayAndBack>& info) { return std::string(info.param.name); });
+
+TEST_F(GameApp, AltEnterGoesToFullScreenAndBackToTheWindow) {
+    m_harness.Frame();
+    m_harness.AltKey(SDL_SCANCODE_RETURN);
+    m_harness.Frame();
+    ASSERT_TRUE(App().IsFullscreen());
+    // Whatever size full screen gives the window, the device follows it.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(App().m_window, &width, &height);
+    EXPECT_EQ(static_cast<UINT>(width), App().m_backBufferInfo.Width);
+    EXPECT_EQ(static_cast<UINT>(height), App().m_backBufferInfo.Height);
+    EXPECT_EQ(width, App().m_clientArea.right);
+
+    m_harness.AltKey(SDL_SCANCODE_RETURN);
+    m_harness.Frame();
+    EXPECT_FALSE(App().IsFullscreen());
+    SDL_GetWindowSize(App().m_window, &width, &height);
+    EXPECT_EQ(640, width);
+    EXPECT_EQ(480, height);
+    EXPECT_EQ(640u, App().m_backBufferInfo.Width);
+    EXPECT_EQ(480u, App().m_backBufferInfo.Height);
+    Viewport viewport;
+    App().m_device->GetViewport(&viewport);
+    EXPECT_EQ(640u, viewport.Width);
+    EXPECT_EQ(480u, viewport.Height);
+    m_harness.Frame();
+    EXPECT_FALSE(App().HasEnded()); // the frames draw on
+    SendMessageA(App().m_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ("Height=480\nWidth=640\n", test::ReadFile(m_harness.SettingsFile()));
 }
 
 TEST_F(GameApp, TheSceneIsDrawnInEveryStateOfARaceAndNowhereElse) {

@@ -117,6 +117,42 @@ TEST_F(InputMapping, AKeyHeldAcrossAPauseReadsReleasedUntilPressedAgain) {
     EXPECT_TRUE(Down(KeyRight));
 }
 
+// The held keys are cleared when the pause begins and again when it ends: what the keyboard
+// reported before either moment reads as released until the key is pressed again.
+TEST_F(InputMapping, APauseAndItsEndBothClearTheHeldKeys) {
+    struct Case {
+        const char* name;
+        bool heldBefore;
+        bool pressedWhilePaused;
+        bool readWhilePaused;
+        bool heldWhilePaused; // as read during the pause
+        bool heldAfter;       // as read after it
+    };
+    const Case cases[] = {
+        {"held across, read while paused", true, false, true, false, false},
+        {"pressed and read while paused", false, true, true, true, false},
+        // Its press comes after both clearings.
+        {"pressed while paused, read after", false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        m_harness.Key(SDL_SCANCODE_RIGHT, c.heldBefore);
+        Poll();
+        ASSERT_EQ(c.heldBefore, Down(KeyRight)) << c.name;
+        App().SetPaused(true);
+        if (c.pressedWhilePaused)
+            m_harness.Key(SDL_SCANCODE_RIGHT, true);
+        if (c.readWhilePaused) {
+            Poll();
+            EXPECT_EQ(c.heldWhilePaused, Down(KeyRight)) << c.name;
+        }
+        App().SetPaused(false);
+        Poll();
+        EXPECT_EQ(c.heldAfter, Down(KeyRight)) << c.name;
+        m_harness.Key(SDL_SCANCODE_RIGHT, false);
+        Poll();
+    }
+}
+
 TEST_F(InputMapping, WithoutTheFocusNothingIsReadAndHeldKeysStayAsTheyWere) {
     m_harness.Key(SDL_SCANCODE_UP, true);
     Poll();
@@ -141,8 +177,14 @@ TEST_F(InputMapping, BeforeSetUpAndAfterCleanUpTheSlotsStayAsTheyAre) {
     g_keys->SetDown(KeySpace);
     Poll();
     EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
-    App().SetPaused(true); // without a manager nothing is cleared
+    // Without a manager a pause is only the host's, and the slots stay as they are.
+    App().SetPaused(true);
+    EXPECT_EQ(1, App().PauseCount());
     App().SetPaused(false);
+    EXPECT_EQ(0, App().PauseCount());
+    EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
+    Poll();
+    EXPECT_EQ(Held(), (std::vector<int>{KeyDown, KeySpace}));
 }
 
 // Two keyboards: a key is held while it is held on either.

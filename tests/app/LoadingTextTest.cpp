@@ -1,8 +1,12 @@
-// The text the window shows while the game loads its pictures.
+// The text the window shows while the game loads its pictures, as the application's own paint
+// handler draws it during the start.
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
-#include "host/HostPaint.h"
 #include "tests/app/AppHarness.h"
+#include "tests/app/DrawnTexts.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -11,24 +15,22 @@ int Brightness(uint32_t p) {
     return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
 }
 
-TEST(LoadingText, StandsDarkOnWhiteInTheMiddleOfTheWindow) {
+TEST(LoadingText, TheStartPaintsItDarkOnWhiteInTheMiddleOfTheWindow) {
     test::AppHarness harness;
+    test::TextLog texts;
     ASSERT_EQ(S_OK, harness.Start());
     CGameApp& app = harness.App();
-    EXPECT_EQ(FALSE, app.m_loading); // painted during start-up, before the pictures loaded
+    EXPECT_EQ(FALSE, app.m_loading);
+    const std::vector<test::DrawnText> drawn = texts.Take();
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ("Loading... Please wait", drawn[0].text);
+    EXPECT_EQ(0xFF000000u, drawn[0].colour);
 
-    // Painted again as the start-up paints it, and looked at before it is shown.
-    HostDC* dc = GetDC(app.m_window);
-    ASSERT_NE(nullptr, dc);
-    ClientArea area;
-    ASSERT_EQ(TRUE, GetClientRect(app.m_window, &area));
-    EXPECT_GT(
-        DrawTextA(dc, "Loading... Please wait", -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE),
-        0);
+    // No frame has run yet: the picture is still the one painted while loading.
     const test::Frame frame = test::ReadFrame(app.m_device);
-    ReleaseDC(app.m_window, dc);
     test::SaveScreenshot(frame, "LoadingText");
-
+    ASSERT_EQ(640, frame.width);
+    ASSERT_EQ(480, frame.height);
     int dark = 0;
     int darkOutside = 0;
     int left = frame.width;
@@ -49,6 +51,18 @@ TEST(LoadingText, StandsDarkOnWhiteInTheMiddleOfTheWindow) {
     // Centred across: as much room on either side, within a few pixels.
     EXPECT_NEAR(left, frame.width - 1 - right, 4);
     EXPECT_GT(right - left, 100);
+}
+
+TEST(LoadingText, OnceLoadedAPaintLeavesThePictureAsItWas) {
+    test::AppHarness harness;
+    ASSERT_EQ(S_OK, harness.Start());
+    CGameApp& app = harness.App();
+    harness.Frame();
+    const test::Frame drawn = test::ReadFrame(app.m_device);
+    test::TextLog texts;
+    SendMessageA(app.m_window, WM_PAINT, 0, 0);
+    EXPECT_TRUE(texts.Take().empty());
+    EXPECT_TRUE(drawn.pixels == test::ReadFrame(app.m_device).pixels);
 }
 
 } // namespace
