@@ -43,7 +43,7 @@ double XKeys::Send(unsigned long keysym, bool pressed) {
     const double before = Now();
     m_fake(m_display, code, pressed ? 1 : 0, 0);
     m_sync(m_display, 0);
-    return (before + Now()) / 2.0;
+    return before;
 }
 
 } // namespace response_times

@@ -14,7 +14,8 @@ class XKeys {
 
     bool Ready() const { return m_display != nullptr; }
     // Presses or releases the key of the X key symbol (XK_Left 0xFF51, XK_Right 0xFF53); returns
-    // when the server has taken it, with the time halfway through the call.
+    // when the server has taken it, with the time the call began: the key is no earlier, and a
+    // program may well see it before the call has returned.
     double Send(unsigned long keysym, bool pressed);
 
   private:
