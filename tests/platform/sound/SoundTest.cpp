@@ -49,6 +49,12 @@ class SoundTest : public ::testing::Test {
         return Tone(name, mode, tone);
     }
 
+    // As the game's audio callback takes the mix, a block at a time.
+    static void RenderInBlocks(int frames) {
+        for (int done = 0; done < frames; done += mixer::kCallbackFrames)
+            Render(std::min(mixer::kCallbackFrames, frames - done));
+    }
+
     // A tone of 441 Hz at the game's rate of 22050 Hz, whole cycles long, opened as a stream.
     FSOUND_STREAM* Stream(const std::string& name, unsigned mode, double seconds) {
         test::Tone tone;
@@ -216,19 +222,19 @@ TEST_F(SoundTest, EveryPlayOfAStreamReadsItFromItsStart) {
     FSOUND_STREAM* stream = Stream("credits.wav", k2D, 1.0);
     ASSERT_NE(stream, nullptr);
     const int first = FSOUND_Stream_Play(FSOUND_FREE, stream);
-    Render(22050);
+    RenderInBlocks(22050);
     const int second = FSOUND_Stream_Play(FSOUND_FREE, stream);
     EXPECT_EQ(query::Channel(second).offset, 0);
     EXPECT_NEAR(query::Channel(first).offset, 11025, 64); // source frames, at 22050 Hz
     FSOUND_SetPaused(second, true);
-    Render(22050);
+    RenderInBlocks(22050);
     EXPECT_EQ(query::Channel(second).offset, 0);
     EXPECT_FALSE(FSOUND_IsPlaying(first)); // its second is over
     FSOUND_SetPaused(second, false);
-    Render(22050);
+    RenderInBlocks(22050);
     EXPECT_NEAR(query::Channel(second).offset, 11025, 64);
     EXPECT_GT(Render(4410).Level(), 0.2);
-    Render(22050);
+    RenderInBlocks(22050);
     EXPECT_FALSE(FSOUND_IsPlaying(second));
 
     std::remove("credits.wav");
