@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/FrameWait.h"
 #include "platform/mixer/Mixer.h"
 
 namespace {
@@ -205,12 +206,15 @@ void HostApplication::RunFrame() {
 
 void HostApplication::PaceFrame(double frameStart) {
     // Present waits for the display's refresh where the driver honours it; elsewhere the frame
-    // waits out the rest of a 60 Hz period, so the game never spins a core.
+    // waits out the rest of a 60 Hz period, so the game never spins a core. A key ends the wait:
+    // the frame that reads it runs at once, instead of up to a period later.
     if (m_presentWaitsForRefresh || g_testClock)
         return;
-    const double left = kTimerFrameSeconds - (m_timer.Now() - frameStart);
-    if (left > 0.0)
-        SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    WaitForFrameDue([this] { return m_timer.Now(); }, frameStart + kTimerFrameSeconds,
+                    [this](const SDL_Event& event) {
+                        HandleEvent(event);
+                        return !m_ended;
+                    });
 }
 
 HRESULT HostApplication::RefreshStatistics() {

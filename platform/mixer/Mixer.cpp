@@ -31,6 +31,8 @@ struct State {
     std::atomic<uint64_t> framesRendered{0};
     std::mutex observerLock;
     RenderObserver observer;
+    std::mutex preparerLock;
+    RenderPreparer preparer;
     std::future<bool> starting; // a start on a thread of its own, until it is waited for
 
     ~State() {
@@ -66,6 +68,11 @@ State& S() {
 
 void Mix(float* out, int frames) {
     State& s = S();
+    {
+        std::lock_guard<std::mutex> lock(s.preparerLock);
+        if (s.preparer)
+            s.preparer(frames);
+    }
     s.renderSamples(s.device, out, frames);
     // The limiter holds the mix at full scale, which is brought down to the ceiling; at a sudden
     // loud onset the limiter may overshoot by a hair, which is cut here rather than passed on.
@@ -287,6 +294,12 @@ uint64_t FramesRendered() {
 void UseBestResampler(unsigned source) {
     if (S().resampler >= 0)
         alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, S().resampler);
+}
+
+void SetRenderPreparer(RenderPreparer preparer) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.preparerLock);
+    s.preparer = std::move(preparer);
 }
 
 void SetRenderObserver(RenderObserver observer) {

@@ -71,6 +71,12 @@ void UseBestResampler(unsigned source);
 // Frames mixed so far, by the SDL callback or by Render().
 uint64_t FramesRendered();
 
+// Called before every block is mixed with its length in frames, on the thread that mixes it, so
+// that sounds fed as they play (the sound library's streams) have that much queued: from the
+// SDL callback in the program, from Render() in tests. Pass {} to clear.
+using RenderPreparer = std::function<void(int frames)>;
+void SetRenderPreparer(RenderPreparer preparer);
+
 // Called after every mixed block with the block, on the thread that mixed it. For measuring;
 // the game never sets one. Pass {} to clear.
 using RenderObserver = std::function<void(const float* block, int frames)>;

@@ -6,16 +6,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <sys/stat.h>
 
 namespace platform::sound {
 
 namespace {
-
-struct CloseFile {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
 
 // libsndfile quietly shortens a WAV whose data chunk runs past the end of the file, and notes
 // the shortening in its log as "data : <header size> (should be <real size>)".
@@ -40,66 +35,128 @@ std::string Sentence(const char* text) {
     return sentence;
 }
 
+// Says why, when asked; always false.
+bool Fail(std::string* why, const std::string& reason) {
+    if (why != nullptr)
+        *why = reason;
+    return false;
+}
+
 } // namespace
 
-bool DecodeFile(const std::string& path, bool mono, Pcm& out, std::string* why) {
-    const auto failed = [why](const std::string& reason) {
-        if (why != nullptr)
-            *why = reason;
-        return false;
-    };
+void Decoder::Close::operator()(sf_private_tag* file) const {
+    sf_close(file);
+}
+
+Decoder::Decoder() = default;
+Decoder::~Decoder() = default;
+
+bool Decoder::Open(const std::string& path, bool mono, std::string* why) {
+    m_file.reset();
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
-        return failed(errno == ENOENT ? "missing" : std::strerror(errno));
+        return Fail(why, errno == ENOENT ? "missing" : std::strerror(errno));
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, CloseFile> file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file && status.st_size == 0)
-        return failed("empty");
-    if (!file)
-        return failed("not a sound file that can be read (" + Sentence(sf_strerror(nullptr)) + ")");
-    if (info.channels <= 0 || info.samplerate <= 0)
-        return failed("not a sound file that can be read");
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && DataChunkCut(file.get()))
-        return failed("truncated");
-
-    // MP3 reports an estimate of its length, so read in blocks until the decoder stops.
-    const int channels = info.channels;
-    std::vector<float> samples;
-    std::vector<float> block(4096 * static_cast<size_t>(channels));
-    for (;;) {
-        const sf_count_t got = sf_readf_float(file.get(), block.data(), 4096);
-        if (got <= 0)
-            break;
-        samples.insert(samples.end(), block.begin(), block.begin() + got * channels);
+    m_file.reset(sf_open(path.c_str(), SFM_READ, &info));
+    if (!m_file && status.st_size == 0)
+        return Fail(why, "empty");
+    if (!m_file)
+        return Fail(why,
+                    "not a sound file that can be read (" + Sentence(sf_strerror(nullptr)) + ")");
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        m_file.reset();
+        return Fail(why, "not a sound file that can be read");
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        return failed("damaged (" + Sentence(sf_strerror(file.get())) + ")");
-    if (samples.empty())
-        return failed("holds no sound");
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && DataChunkCut(m_file.get())) {
+        m_file.reset();
+        return Fail(why, "truncated");
+    }
+    m_fileChannels = info.channels;
+    m_rate = info.samplerate;
+    m_format = info.format;
+    m_frames = info.frames;
+    m_mono = mono || info.channels > 2;
+    return true;
+}
+
+int Decoder::Channels() const {
+    return m_mono ? 1 : m_fileChannels;
+}
+
+int Decoder::Rate() const {
+    return m_rate;
+}
+
+long long Decoder::KnownFrames() const {
+    return (m_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG ? -1 : m_frames;
+}
+
+bool Decoder::Failed() const {
+    return !m_file || sf_error(m_file.get()) != SF_ERR_NO_ERROR;
+}
+
+size_t Decoder::Read(float* out, size_t frames) {
+    if (!m_file || frames == 0)
+        return 0;
+    const size_t channels = static_cast<size_t>(m_fileChannels);
+    m_block.resize(frames * channels);
+    const sf_count_t got =
+        sf_readf_float(m_file.get(), m_block.data(), static_cast<sf_count_t>(frames));
+    if (got <= 0)
+        return 0;
+    const size_t count = static_cast<size_t>(got);
     // A float file may hold anything. NaN and infinity would turn the whole mix into NaN while
     // they play, and so would huge numbers once they add up; they are heard as silence and as
     // full scale, as a 16-bit sound holds them.
-    for (float& v : samples)
+    for (float& v : m_block)
         v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-    const bool knownLength = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
-    if (knownLength && static_cast<sf_count_t>(samples.size() / channels) < info.frames)
-        return failed("truncated");
-
-    out.rate = info.samplerate;
-    if ((mono || channels > 2) && channels > 1) {
-        const size_t frames = samples.size() / channels;
-        out.samples.resize(frames);
-        for (size_t i = 0; i < frames; ++i) {
-            float sum = 0.0f;
-            for (int c = 0; c < channels; ++c)
-                sum += samples[i * channels + c];
-            out.samples[i] = sum / static_cast<float>(channels);
-        }
-        out.channels = 1;
-    } else {
-        out.samples = std::move(samples);
-        out.channels = channels;
+    if (!m_mono || channels == 1) {
+        std::copy(m_block.begin(), m_block.begin() + static_cast<ptrdiff_t>(count * channels), out);
+        return count;
     }
+    for (size_t i = 0; i < count; ++i) {
+        float sum = 0.0f;
+        for (size_t c = 0; c < channels; ++c)
+            sum += m_block[i * channels + c];
+        out[i] = sum / static_cast<float>(channels);
+    }
+    return count;
+}
+
+std::string Decoder::ErrorText() const {
+    return m_file ? Sentence(sf_strerror(m_file.get())) : std::string();
+}
+
+bool Decoder::Rewind() {
+    return m_file && sf_seek(m_file.get(), 0, SEEK_SET) == 0;
+}
+
+bool DecodeFile(const std::string& path, bool mono, Pcm& out, std::string* why) {
+    Decoder decoder;
+    if (!decoder.Open(path, mono, why))
+        return false;
+    // MP3 reports an estimate of its length, so read in blocks until the decoder stops.
+    constexpr size_t kBlock = 4096;
+    const size_t channels = static_cast<size_t>(decoder.Channels());
+    std::vector<float> samples;
+    for (;;) {
+        const size_t at = samples.size();
+        samples.resize(at + kBlock * channels);
+        const size_t got = decoder.Read(samples.data() + at, kBlock);
+        samples.resize(at + got * channels);
+        if (got == 0)
+            break;
+    }
+    if (decoder.Failed())
+        return Fail(why, "damaged (" + decoder.ErrorText() + ")");
+    if (samples.empty())
+        return Fail(why, "holds no sound");
+    const long long known = decoder.KnownFrames();
+    if (known >= 0 && static_cast<long long>(samples.size() / channels) < known)
+        return Fail(why, "truncated");
+    out.samples = std::move(samples);
+    out.channels = decoder.Channels();
+    out.rate = decoder.Rate();
     return true;
 }
 

@@ -8,8 +8,74 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 namespace platform::sound {
+
+namespace {
+
+// Frames decoded at a time for a stream, and queued ahead of the mix beyond what the next
+// block of the mix needs: about a tenth of a second.
+constexpr size_t kStreamBlockFrames = 4096;
+
+} // namespace
+
+StreamFeed::~StreamFeed() {
+    for (const Block& block : queued)
+        alDeleteBuffers(1, &block.buffer);
+    if (!spare.empty())
+        alDeleteBuffers(static_cast<ALsizei>(spare.size()), spare.data());
+}
+
+size_t StreamFeed::QueuedFrames() const {
+    size_t frames = 0;
+    for (const Block& block : queued)
+        frames += block.frames;
+    return frames;
+}
+
+bool StreamFeed::QueueBlock() {
+    const size_t channels = static_cast<size_t>(decoder.Channels());
+    pcm.resize(kStreamBlockFrames * channels);
+    size_t got = decoder.Read(pcm.data(), kStreamBlockFrames);
+    // A loop goes on from the file's start; a file that cannot seek is opened anew.
+    if (got == 0 && looping && !decoder.Failed() &&
+        (decoder.Rewind() || decoder.Open(file, channels == 1)))
+        got = decoder.Read(pcm.data(), kStreamBlockFrames);
+    if (got == 0)
+        return false;
+    ALuint buffer = 0;
+    if (!spare.empty()) {
+        buffer = spare.back();
+        spare.pop_back();
+    } else {
+        alGetError();
+        alGenBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR)
+            return false;
+    }
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
+                 pcm.data(), static_cast<ALsizei>(got * channels * sizeof(float)), decoder.Rate());
+    alSourceQueueBuffers(source, 1, &buffer);
+    queued.push_back({buffer, got});
+    return true;
+}
+
+bool StreamFeed::TopUp(size_t frames) {
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !queued.empty(); --processed) {
+        ALuint buffer = queued.front().buffer;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        framesPlayed += queued.front().frames;
+        spare.push_back(buffer);
+        queued.pop_front();
+    }
+    const bool dry = queued.empty();
+    while (!ended && QueuedFrames() < frames)
+        ended = !QueueBlock();
+    return dry && !queued.empty();
+}
 
 Library::Library() {
     // The mixer's state must outlive ours: our sources and buffers are deleted in its context.
@@ -19,10 +85,12 @@ Library::Library() {
 Library::~Library() {
     if (!initialised)
         return;
+    mixer::SetRenderPreparer({});
     for (Channel& channel : channels) {
         if (channel.source != 0) {
             alSourceStop(channel.source);
             alSourcei(channel.source, AL_BUFFER, 0);
+            channel.feed.reset();
             alDeleteSources(1, &channel.source);
         }
     }
@@ -77,8 +145,12 @@ void SetVector(ALuint source, ALenum param, const float* v) {
 
 void Release(Channel& channel) {
     if (channel.source != 0) {
+        std::unique_lock<std::mutex> feeding(Lib().feedLock, std::defer_lock);
+        if (channel.feed)
+            feeding.lock();
         alSourceStop(channel.source);
         alSourcei(channel.source, AL_BUFFER, 0);
+        channel.feed.reset();
     }
     channel.sample = nullptr;
     channel.stream = false;
@@ -109,6 +181,45 @@ ALint StartPoint(int handle, const FSOUND_SAMPLE& sample) {
     h ^= h >> 16;
     return static_cast<ALint>((static_cast<uint64_t>(h) * static_cast<uint64_t>(sample.frames)) >>
                               32);
+}
+
+// Opens the stream's file for the channel and queues its first blocks.
+bool StartFeed(Channel& channel, const FSOUND_SAMPLE& stream) {
+    auto feed = std::make_unique<StreamFeed>();
+    feed->source = channel.source;
+    feed->file = stream.file;
+    feed->looping = stream.looping;
+    if (!feed->decoder.Open(stream.file, stream.is3D))
+        return false;
+    feed->TopUp(2 * kStreamBlockFrames);
+    if (feed->queued.empty())
+        return false;
+    std::lock_guard<std::mutex> hold(Lib().feedLock);
+    channel.feed = std::move(feed);
+    return true;
+}
+
+// Before every block of the mix: each stream has what the block will take of it, and a block
+// more.
+void FeedStreams(int frames) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> hold(lib.feedLock);
+    for (Channel& channel : lib.channels) {
+        if (!channel.feed)
+            continue;
+        StreamFeed& feed = *channel.feed;
+        ALfloat pitch = 1.0f;
+        alGetSourcef(feed.source, AL_PITCH, &pitch);
+        const double taken = static_cast<double>(frames) * pitch * feed.decoder.Rate() /
+                             static_cast<double>(mixer::kSampleRate);
+        // A source that ran dry before its file ended plays on from what is queued now.
+        if (feed.TopUp(static_cast<size_t>(taken) + kStreamBlockFrames)) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(feed.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED)
+                alSourcePlay(feed.source);
+        }
+    }
 }
 
 int FindFree() {
@@ -148,7 +259,8 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
 
     const ALuint s = c.source;
     alSourcei(s, AL_BUFFER, static_cast<ALint>(sample->buffer));
-    alSourcei(s, AL_LOOPING, sample->looping ? AL_TRUE : AL_FALSE);
+    // A stream loops by going on from its file's start as it is decoded.
+    alSourcei(s, AL_LOOPING, sample->looping && !stream ? AL_TRUE : AL_FALSE);
     alSourcef(s, AL_PITCH, 1.0f);
     alSourcef(s, AL_GAIN, 1.0f);
     alSource3f(s, AL_POSITION, 0, 0, 0);
@@ -158,11 +270,16 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
         alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
         alSourcef(s, AL_REFERENCE_DISTANCE, sample->minDistance);
         alSourcef(s, AL_MAX_DISTANCE, sample->maxDistance);
-        if (sample->looping)
+        if (sample->looping && !stream)
             alSourcei(s, AL_SAMPLE_OFFSET, StartPoint(HandleOf(index, c), *sample));
     } else {
         alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+    if (stream && !StartFeed(c, *sample)) {
+        c.sample = nullptr;
+        c.stream = false;
+        return -1;
     }
     alSourcePlay(s);
 
@@ -238,6 +355,7 @@ bool FSOUND_Init(int, int, unsigned int) {
         return false;
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     lib.initialised = true;
+    platform::mixer::SetRenderPreparer(FeedStreams);
     const float zero[3] = {0, 0, 0};
     FSOUND_3D_Listener_SetAttributes(zero, zero, 0, 0, 1, 0, 1, 0);
     return true;
@@ -361,11 +479,31 @@ void FSOUND_3D_Listener_SetAttributes(const float* pos, const float* vel, float 
 void FSOUND_Update() {}
 
 FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned int mode, int, int) {
-    auto* stream = new FSOUND_STREAM;
-    if (!Load(name, mode, stream->sample)) {
-        delete stream;
+    std::string& why = Lib().lastLoadError;
+    why.clear();
+    // Without the library nothing is heard at all, which the mixer tells of; no file is at fault.
+    if (!Lib().initialised)
+        return nullptr;
+    if (name == nullptr) {
+        why = "no file named";
         return nullptr;
     }
+    // The file is decoded as it plays: one that opens and gives its first frame is taken.
+    const bool is3D = (mode & FSOUND_2D) == 0;
+    Decoder decoder;
+    if (!decoder.Open(name, is3D, &why))
+        return nullptr;
+    float first[2];
+    if (decoder.Read(first, 1) == 0) {
+        why = decoder.Failed() ? "damaged (" + decoder.ErrorText() + ")" : "holds no sound";
+        return nullptr;
+    }
+    auto* stream = new FSOUND_STREAM;
+    stream->sample.file = name;
+    stream->sample.mode = mode;
+    stream->sample.rate = decoder.Rate();
+    stream->sample.is3D = is3D;
+    stream->sample.looping = (mode & FSOUND_LOOP_NORMAL) != 0;
     Lib().streams.insert(stream);
     return stream;
 }

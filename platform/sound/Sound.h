@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The game's sound library: samples and streams decoded whole, a pool of channels, 3-D placement
-// of mono sounds around one listener, and pausing. It mixes through platform/mixer (OpenAL Soft).
+// The game's sound library: samples decoded whole at load, streams as they play, a pool of
+// channels, 3-D placement of mono sounds around one listener, and pausing. It mixes through
+// platform/mixer (OpenAL Soft).
 //
 // Positions and vectors are passed in the game's left-handed frame with z negated, (x, y, -z);
 // the library negates z once more for OpenAL's right-handed frame, so that +x is heard on the
@@ -72,7 +73,9 @@ void FSOUND_3D_Listener_SetAttributes(const float* pos, const float* vel, float 
 // Ends a frame of 3-D changes. OpenAL applies each change at once, so nothing waits for this.
 void FSOUND_Update();
 
-// Streams are decoded whole as well; FSOUND_Stream_Play starts one from its beginning.
+// Streams are decoded as they play, a block at a time ahead of the mix; FSOUND_Stream_Open only
+// checks that the file opens and gives a first frame. FSOUND_Stream_Play starts one from its
+// beginning, each channel that plays it with a reading of its own.
 FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned int mode, int offset, int length);
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream);
 // Stops the stream and releases it.

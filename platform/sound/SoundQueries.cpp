@@ -39,7 +39,15 @@ ChannelState Describe(int index) {
     std::copy(std::begin(c.position), std::end(c.position), state.position);
     std::copy(std::begin(c.velocity), std::end(c.velocity), state.velocity);
     ALint offset = 0;
-    alGetSourcei(c.source, AL_SAMPLE_OFFSET, &offset);
+    {
+        // A stream's source holds only the blocks still to play, and the mix takes them off.
+        std::unique_lock<std::mutex> feeding(Lib().feedLock, std::defer_lock);
+        if (c.feed)
+            feeding.lock();
+        alGetSourcei(c.source, AL_SAMPLE_OFFSET, &offset);
+        if (c.feed)
+            offset += static_cast<ALint>(c.feed->framesPlayed);
+    }
     state.offset = offset;
     state.frequency = c.frequency;
     state.pitch = static_cast<float>(c.frequency) / static_cast<float>(s.rate);

@@ -2,6 +2,7 @@
 
 // The library's state, shared by the calls and the test queries.
 
+#include "platform/sound/Decode.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundQueries.h"
 
@@ -9,6 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +29,7 @@ struct FSOUND_SAMPLE {
     float maxDistance = 1e9f;
 };
 
+// A stream has no buffer of its own: every channel that plays it decodes the file as it plays.
 struct FSOUND_STREAM {
     FSOUND_SAMPLE sample;
 };
@@ -38,6 +43,33 @@ constexpr int kIndexMask = (1 << kIndexBits) - 1;
 constexpr uint32_t kGenerationLimit = 1u << (31 - kIndexBits);
 static_assert(FSOUND_CHANNELS <= (1 << kIndexBits));
 
+// What feeds a channel that plays a stream: its file, decoded block by block into buffers
+// queued on the channel's source, ahead of the mix.
+struct StreamFeed {
+    struct Block {
+        ALuint buffer = 0;
+        size_t frames = 0;
+    };
+
+    ALuint source = 0;
+    std::string file;
+    Decoder decoder;
+    bool looping = false;
+    bool ended = false;        // decoded to its end: nothing more to queue
+    std::deque<Block> queued;  // on the source, oldest first
+    std::vector<ALuint> spare; // taken off the source, for the next blocks
+    std::vector<float> pcm;    // the block being decoded
+    uint64_t framesPlayed = 0; // frames of the blocks played and taken off
+
+    ~StreamFeed();
+    size_t QueuedFrames() const;
+    // Takes the blocks played off the source, then queues blocks until `frames` frames of the
+    // file wait, or the file has ended. True when the source had run dry and has blocks again.
+    bool TopUp(size_t frames);
+    // Decodes the next block onto the source; false at the end.
+    bool QueueBlock();
+};
+
 struct Channel {
     ALuint source = 0;
     uint32_t generation = 0;
@@ -47,6 +79,7 @@ struct Channel {
     int frequency = 0;
     float position[3] = {0, 0, 0};
     float velocity[3] = {0, 0, 0};
+    std::unique_ptr<StreamFeed> feed; // while it plays a stream
 };
 
 struct Library {
@@ -62,6 +95,9 @@ struct Library {
     std::string lastLoadError; // of the last load; empty when it worked
     query::ListenerState listener;
     std::vector<query::PlayRecord> log;
+    // The feeds are topped up on the thread that mixes, before every block; a channel's feed is
+    // made, taken and read under this lock.
+    std::mutex feedLock;
 };
 
 Library& Lib();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -46,6 +47,25 @@ class SoundTest : public ::testing::Test {
         tone.seconds = 0.5;
         tone.loop = true;
         return Tone(name, mode, tone);
+    }
+
+    // As the game's audio callback takes the mix, a block at a time.
+    static void RenderInBlocks(int frames) {
+        for (int done = 0; done < frames; done += mixer::kCallbackFrames)
+            Render(std::min(mixer::kCallbackFrames, frames - done));
+    }
+
+    // A tone of 441 Hz at the game's rate of 22050 Hz, whole cycles long, opened as a stream.
+    FSOUND_STREAM* Stream(const std::string& name, unsigned mode, double seconds) {
+        test::Tone tone;
+        tone.frequency = 441.0;
+        tone.seconds = seconds;
+        tone.loop = true;
+        tone.rate = 22050;
+        test::WriteToneWav(name, tone);
+        FSOUND_STREAM* stream = FSOUND_Stream_Open(name.c_str(), mode, 0, 0);
+        EXPECT_NE(stream, nullptr) << name;
+        return stream;
     }
 
     test::InTempDir m_dir;
@@ -159,6 +179,77 @@ TEST_F(SoundTest, Mp3PlaysItsTone) {
     FSOUND_Stream_Play(1, stream);
     Render(4410); // past the encoder's delay
     EXPECT_NEAR(Render(22050).Frequency(), 600.0, 10.0);
+}
+
+// A stream is decoded a block at a time as the mix takes it, however much the mix takes at
+// once: it plays without a gap to its end, and a loop goes on across its start.
+TEST_F(SoundTest, AStreamPlaysAsItIsDecodedToItsEndOrOnAcrossItsStart) {
+    const struct {
+        const char* name;
+        unsigned mode;
+        int block; // frames the mix takes at once
+    } cases[] = {
+        {"once, in the game's blocks", k2D, mixer::kCallbackFrames},
+        {"once, in one block", k2D, 3 * 44100},
+        {"loop, in the game's blocks", k2DLoop, mixer::kCallbackFrames},
+        {"loop, in blocks longer than the file", k2DLoop, 50000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSOUND_STREAM* stream = Stream("stream.wav", c.mode, 1.0);
+        ASSERT_NE(stream, nullptr);
+        const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+        Mix mix;
+        while (mix.Frames() < 3 * 44100) {
+            const Mix block = Render(c.block);
+            mix.samples.insert(mix.samples.end(), block.samples.begin(), block.samples.end());
+        }
+        mix.samples.resize(2 * 3 * 44100);
+        const bool loop = (c.mode & FSOUND_LOOP_NORMAL) != 0;
+        // Loud in every stretch of 10 ms while it plays: no gap where a block was late.
+        const int played = loop ? mix.Frames() : 44100 - 441;
+        for (int at = 0; at + 441 <= played; at += 441) {
+            Mix stretch;
+            stretch.samples.assign(mix.samples.begin() + 2 * at,
+                                   mix.samples.begin() + 2 * (at + 441));
+            ASSERT_GT(stretch.Level(), 0.1) << "at frame " << at;
+        }
+        if (!loop) {
+            Mix after; // the file's end, and the limiter's look-ahead
+            after.samples.assign(mix.samples.begin() + 2 * (44100 + test::kLookAheadFrames),
+                                 mix.samples.end());
+            EXPECT_EQ(after.Audible(), 0);
+        }
+        EXPECT_EQ(FSOUND_IsPlaying(channel), loop);
+        EXPECT_TRUE(FSOUND_Stream_Close(stream));
+    }
+}
+
+// Every play reads the file from its start, beside any other play of it; a stream paused keeps
+// its place; a stream whose file has gone since it was opened is silent.
+TEST_F(SoundTest, EveryPlayOfAStreamReadsItFromItsStart) {
+    FSOUND_STREAM* stream = Stream("credits.wav", k2D, 1.0);
+    ASSERT_NE(stream, nullptr);
+    const int first = FSOUND_Stream_Play(FSOUND_FREE, stream);
+    RenderInBlocks(22050);
+    const int second = FSOUND_Stream_Play(FSOUND_FREE, stream);
+    EXPECT_EQ(query::Channel(second).offset, 0);
+    EXPECT_NEAR(query::Channel(first).offset, 11025, 64); // source frames, at 22050 Hz
+    FSOUND_SetPaused(second, true);
+    RenderInBlocks(22050);
+    EXPECT_EQ(query::Channel(second).offset, 0);
+    EXPECT_FALSE(FSOUND_IsPlaying(first)); // its second is over
+    FSOUND_SetPaused(second, false);
+    RenderInBlocks(22050);
+    EXPECT_NEAR(query::Channel(second).offset, 11025, 64);
+    EXPECT_GT(Render(4410).Level(), 0.2 * mixer::kMixGain);
+    RenderInBlocks(22050);
+    EXPECT_FALSE(FSOUND_IsPlaying(second));
+
+    std::remove("credits.wav");
+    EXPECT_EQ(FSOUND_Stream_Play(FSOUND_FREE, stream), -1);
+    EXPECT_EQ(Render(4410).Audible(), 0);
+    EXPECT_TRUE(FSOUND_Stream_Close(stream));
 }
 
 TEST_F(SoundTest, PlayLogAndChannelQueriesTellWhatWasStarted) {
