@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -48,6 +50,8 @@ bool KeyOfSemantic(DWORD semantic, SDL_Scancode* key) {
 
 InputDevice::InputDevice(Source source) : m_source(source) {
     m_instance.name = source == Source::SdlKeyboard ? "Keyboard" : "Test keyboard";
+    const char* debug = std::getenv("ZINDREL_KEYBOARD_DEBUG");
+    m_debug = debug != nullptr && *debug != '\0' && std::strcmp(debug, "0") != 0;
     SDL_AddEventWatch(&InputDevice::WatchEvents, this);
 }
 
@@ -92,7 +96,8 @@ HRESULT InputDevice::SetActionMap(ActionFormat* format, const char*, DWORD) {
         const ActionMapEntry& action = format->rgoAction[i];
         SDL_Scancode key{};
         if (KeyOfSemantic(action.dwSemantic, &key))
-            m_keys.push_back({key, i * 4, action.uAppData});
+            m_keys.push_back({key, i * 4, action.uAppData,
+                              action.lptszActionName != nullptr ? action.lptszActionName : ""});
     }
     m_bufferSize = format->dwBufferSize;
     m_buffer.clear();
@@ -138,7 +143,16 @@ HRESULT InputDevice::GetDeviceData(DWORD recordSize, DeviceObjectData* records, 
     const HRESULT result = m_overflowed ? DI_BUFFEROVERFLOW : S_OK;
     DWORD taken = 0;
     while (taken < *count && !m_buffer.empty()) {
-        records[taken++] = m_buffer.front();
+        const DeviceObjectData& record = m_buffer.front();
+        if (m_debug) {
+            const auto mapped =
+                std::find_if(m_keys.begin(), m_keys.end(),
+                             [&record](const MappedKey& k) { return k.offset == record.dwOfs; });
+            if (mapped != m_keys.end())
+                Log(*mapped, record.dwData == kKeyPressed,
+                    "read at " + std::to_string(SDL_GetTicks()) + " ms");
+        }
+        records[taken++] = record;
         m_buffer.pop_front();
     }
     *count = taken;
@@ -147,13 +161,16 @@ HRESULT InputDevice::GetDeviceData(DWORD recordSize, DeviceObjectData* records, 
 }
 
 void InputDevice::InjectKey(SDL_Scancode key, bool pressed, uint32_t timestamp) {
-    if (!m_acquired)
-        return;
     const auto mapped = std::find_if(m_keys.begin(), m_keys.end(),
                                      [key](const MappedKey& k) { return k.key == key; });
     if (mapped == m_keys.end())
         return;
+    if (!m_acquired) {
+        Log(*mapped, pressed, "lost: the keyboard is not acquired");
+        return;
+    }
     if (m_buffer.size() >= m_bufferSize) {
+        Log(*mapped, pressed, "lost: the buffer is full");
         m_overflowed = true;
         return;
     }
@@ -164,6 +181,12 @@ void InputDevice::InjectKey(SDL_Scancode key, bool pressed, uint32_t timestamp) 
     record.dwSequence = ++m_sequence;
     record.uAppData = mapped->appData;
     m_buffer.push_back(record);
+}
+
+void InputDevice::Log(const MappedKey& key, bool pressed, const std::string& what) const {
+    if (m_debug)
+        std::fprintf(stderr, "keyboard: %s %s (%s), %s\n", SDL_GetScancodeName(key.key),
+                     pressed ? "pressed" : "released", key.action.c_str(), what.c_str());
 }
 
 int InputDevice::WatchEvents(void* self, SDL_Event* event) {

@@ -104,7 +104,9 @@ struct InputDeviceInstance {
 
 // A keyboard. The program's keyboard takes SDL's key events for its window (a held key is one
 // press: SDL's repeats are not changes); others, for tests, take only the keys they are given.
-// Both follow the window's keyboard focus.
+// Both follow the window's keyboard focus. With ZINDREL_KEYBOARD_DEBUG set (to anything but 0)
+// when the device is made, it says on standard error which change of which action the game takes,
+// and which changes it loses, one line each.
 class InputDevice {
   public:
     enum class Source { SdlKeyboard, Injected };
@@ -149,7 +151,9 @@ class InputDevice {
         SDL_Scancode key;
         DWORD offset;
         uintptr_t appData;
+        std::string action;
     };
+    void Log(const MappedKey& key, bool pressed, const std::string& what) const;
     std::vector<MappedKey> m_keys;
     DWORD m_bufferSize = 0;
     std::deque<DeviceObjectData> m_buffer;
@@ -157,6 +161,7 @@ class InputDevice {
     bool m_acquired = false;
     bool m_focused = false;
     bool m_overflowed = false;
+    bool m_debug = false;
 };
 
 struct HostInputDeviceEntry {

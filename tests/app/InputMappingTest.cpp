@@ -1,6 +1,9 @@
 // The game's keys as the keyboard gives them: SDL key events for the window, through the host's
 // keyboard device, read by the application once per frame into the six key slots.
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <regex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -218,5 +221,57 @@ TEST_F(TwoKeyboards, SpaceOnEitherHoldsItUntilReleasedOnBoth) {
     Poll();
     EXPECT_FALSE(g_keys->IsDown(KeySpace));
 }
+
+// What the keyboard writes on standard error with ZINDREL_KEYBOARD_DEBUG set to the value (null:
+// unset) while Down is pressed and released over two reads and Space pressed without the focus;
+// the times of the reads as N.
+std::string KeyboardLines(const char* value) {
+    if (value != nullptr)
+        setenv("ZINDREL_KEYBOARD_DEBUG", value, 1);
+    else
+        unsetenv("ZINDREL_KEYBOARD_DEBUG");
+    test::AppHarness harness;
+    EXPECT_EQ(S_OK, harness.Start());
+    unsetenv("ZINDREL_KEYBOARD_DEBUG");
+    CGameApp& app = harness.App();
+    app.PollInput(app.m_userInput);
+    testing::internal::CaptureStderr();
+    harness.Key(SDL_SCANCODE_DOWN, true);
+    app.PollInput(app.m_userInput);
+    harness.Key(SDL_SCANCODE_DOWN, false);
+    app.PollInput(app.m_userInput);
+    harness.Focus(false);
+    harness.Key(SDL_SCANCODE_SPACE, true);
+    app.PollInput(app.m_userInput);
+    return std::regex_replace(testing::internal::GetCapturedStderr(), std::regex("[0-9]+ ms"),
+                              "N ms");
+}
+
+// Each value of the switch is a test of its own, so a process of its own: the application that
+// each makes keeps its globals to the end.
+struct DebugSwitch {
+    const char* name;
+    const char* value;
+    bool on;
+};
+
+class KeyboardDebug : public ::testing::TestWithParam<DebugSwitch> {};
+
+TEST_P(KeyboardDebug, WhenAskedForItSaysWhichChangeOfWhichActionWasReadOrLost) {
+    const std::string lines =
+        GetParam().on
+            ? "keyboard: Down pressed (Move down), read at N ms\n"
+              "keyboard: Down released (Move down), read at N ms\n"
+              "keyboard: Space pressed (Switch Mode), lost: the keyboard is not acquired\n"
+            : "";
+    EXPECT_EQ(lines, KeyboardLines(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, KeyboardDebug,
+                         ::testing::Values(DebugSwitch{"One", "1", true},
+                                           DebugSwitch{"Unset", nullptr, false},
+                                           DebugSwitch{"Empty", "", false},
+                                           DebugSwitch{"Zero", "0", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
