@@ -290,16 +290,24 @@ int Play(int channel, FSOUND_SAMPLE* sample, bool stream) {
     return handle;
 }
 
-bool Load(const char* name, unsigned mode, FSOUND_SAMPLE& into) {
+// Whether a file may be loaded at all; clears the last load's reason, or gives this one's.
+// Without the library nothing is heard at all, which the mixer tells of; no file is at fault.
+bool MayLoad(const char* name) {
     std::string& why = Lib().lastLoadError;
     why.clear();
-    // Without the library nothing is heard at all, which the mixer tells of; no file is at fault.
     if (!Lib().initialised)
         return false;
     if (name == nullptr) {
         why = "no file named";
         return false;
     }
+    return true;
+}
+
+bool Load(const char* name, unsigned mode, FSOUND_SAMPLE& into) {
+    if (!MayLoad(name))
+        return false;
+    std::string& why = Lib().lastLoadError;
     const bool is3D = (mode & FSOUND_2D) == 0;
     Pcm pcm;
     if (!DecodeFile(name, is3D, pcm, &why))
@@ -479,15 +487,9 @@ void FSOUND_3D_Listener_SetAttributes(const float* pos, const float* vel, float 
 void FSOUND_Update() {}
 
 FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned int mode, int, int) {
+    if (!MayLoad(name))
+        return nullptr;
     std::string& why = Lib().lastLoadError;
-    why.clear();
-    // Without the library nothing is heard at all, which the mixer tells of; no file is at fault.
-    if (!Lib().initialised)
-        return nullptr;
-    if (name == nullptr) {
-        why = "no file named";
-        return nullptr;
-    }
     // The file is decoded as it plays: one that opens and gives its first frame is taken.
     const bool is3D = (mode & FSOUND_2D) == 0;
     Decoder decoder;
