@@ -324,7 +324,7 @@ void ReportKeys(const std::string& self, const std::string& folder, Recording& r
     row("  the poll to the beep started (the game's step)", game.started);
     row("  the start to its first audible block leaving the callback", game.left);
     row("  that block to the sample heard at the server", game.server);
-    std::printf(" bare program (a tone), %zu heard, %d missed, audio buffer %s:\n",
+    std::printf(" bare program (a tone), %zu heard, %d missed, audio buffer %s frames:\n",
                 bare.heard.size(), bare.missed, bare.granted.c_str());
     row("key to the sound heard at the server", bare.heard);
     row("  key to SDL's event", bare.seen);

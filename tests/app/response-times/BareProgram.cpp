@@ -72,7 +72,7 @@ int Run(bool onKeys) {
     if (device == 0)
         return 1;
     Mark("audio", Now());
-    Say("granted " + std::to_string(have.samples) + " " + SDL_GetCurrentAudioDriver());
+    Say("granted " + std::to_string(have.samples));
     if (!onKeys)
         g_tone.requested = true;
     SDL_PauseAudioDevice(device, 0);
